@@ -1,0 +1,218 @@
+#include "common/text.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Text {
+
+std::string Mid(std::string_view s, long start, long len) {
+  if (start < 1) start = 1;
+  std::size_t from = static_cast<std::size_t>(start - 1);
+  if (from >= s.size()) return {};
+  std::size_t n = len < 0 ? std::string_view::npos : static_cast<std::size_t>(len);
+  return std::string(s.substr(from, n));
+}
+
+std::string Left(std::string_view s, long n) {
+  if (n <= 0) return {};
+  return std::string(s.substr(0, static_cast<std::size_t>(n)));
+}
+
+std::string Right(std::string_view s, long n) {
+  if (n <= 0) return {};
+  std::size_t k = static_cast<std::size_t>(n);
+  if (k >= s.size()) return std::string(s);
+  return std::string(s.substr(s.size() - k));
+}
+
+std::string LTrim(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  return std::string(s.substr(i));
+}
+
+std::string RTrim(std::string_view s) {
+  std::size_t n = s.size();
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return std::string(s.substr(0, n));
+}
+
+std::string Trim(std::string_view s) { return LTrim(RTrim(s)); }
+
+std::string UCase(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return r;
+}
+
+std::string LCase(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
+}
+
+std::string PadRight(std::string_view s, std::size_t width) {
+  std::string r(s.substr(0, width));
+  r.resize(width, ' ');
+  return r;
+}
+
+std::string PadLeft(std::string_view s, std::size_t width) {
+  if (s.size() >= width) return std::string(s);
+  return std::string(width - s.size(), ' ') + std::string(s);
+}
+
+namespace {
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Length of the longest prefix of t (no blanks) that forms a decimal number,
+// 0 when none.
+std::size_t NumberPrefix(std::string_view t) {
+  std::size_t i = 0;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < t.size() && IsDigit(t[i])) { ++i; ++digits; }
+  if (i < t.size() && t[i] == '.') {
+    std::size_t j = i + 1, frac = 0;
+    while (j < t.size() && IsDigit(t[j])) { ++j; ++frac; }
+    if (digits + frac > 0) { i = j; digits += frac; }
+  }
+  if (digits == 0) return 0;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
+    std::size_t ed = 0;
+    while (j < t.size() && IsDigit(t[j])) { ++j; ++ed; }
+    if (ed > 0) i = j;
+  }
+  return i;
+}
+
+double Parse(std::string_view t) {
+  if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+  double v = 0;
+  auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Out of range: keep the sign of an overflow as a huge value, underflow as 0.
+    bool neg = !t.empty() && t[0] == '-';
+    std::size_t e = t.find_first_of("eE");
+    bool small = e != std::string_view::npos && e + 1 < t.size() && t[e + 1] == '-';
+    return small ? 0.0 : (neg ? -1e308 : 1e308);
+  }
+  return v;
+}
+}  // namespace
+
+double Val(std::string_view s) {
+  std::string t;
+  t.reserve(s.size());
+  for (char c : s)
+    if (c != ' ' && c != '\t') t.push_back(c);
+  std::size_t n = NumberPrefix(t);
+  if (n == 0) return 0.0;
+  return Parse(std::string_view(t).substr(0, n));
+}
+
+bool IsNumeric(std::string_view s) {
+  std::string t = Trim(s);
+  if (t.empty()) return false;
+  return NumberPrefix(t) == t.size();
+}
+
+std::size_t InStr(std::string_view s, std::string_view needle, std::size_t start) {
+  if (start < 1) start = 1;
+  if (start - 1 > s.size()) return 0;
+  std::size_t p = s.find(needle, start - 1);
+  return p == std::string_view::npos ? 0 : p + 1;
+}
+
+std::size_t InStrRev(std::string_view s, std::string_view needle) {
+  std::size_t p = s.rfind(needle);
+  return p == std::string_view::npos ? 0 : p + 1;
+}
+
+std::vector<std::string> SplitLines(std::string_view b) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    if (b[i] == '\r') {
+      lines.emplace_back(b.substr(start, i - start));
+      if (i + 1 < b.size() && b[i + 1] == '\n') ++i;
+      start = i + 1;
+    }
+  }
+  if (start < b.size()) lines.emplace_back(b.substr(start));
+  return lines;
+}
+
+std::string JoinLinesCrLf(const std::vector<std::string>& lines) {
+  std::size_t n = 0;
+  for (const auto& l : lines) n += l.size() + 2;
+  std::string out;
+  out.reserve(n);
+  for (const auto& l : lines) {
+    out += l;
+    out += "\r\n";
+  }
+  return out;
+}
+
+bool ReadFileBytes(const std::string& path, std::string& out) {
+  out.clear();
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  char buf[1 << 16];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  if (!ok) out.clear();
+  return ok;
+}
+
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string& err) {
+  err.clear();
+  std::string work = path + ".kn-tmp";
+  int fd = ::open(work.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (fd < 0) {
+    err = "Cannot write " + work + ": " + std::strerror(errno);
+    return false;
+  }
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t w = ::write(fd, p, left);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      err = "Cannot write " + work + ": " + std::strerror(errno);
+      ::close(fd);
+      ::unlink(work.c_str());
+      return false;
+    }
+    p += w;
+    left -= static_cast<std::size_t>(w);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    err = "Cannot write " + work + ": " + std::strerror(errno);
+    ::unlink(work.c_str());
+    return false;
+  }
+  // Keep the permissions of the file being replaced.
+  struct stat st{};
+  if (::stat(path.c_str(), &st) == 0) ::chmod(work.c_str(), st.st_mode & 07777);
+  if (std::rename(work.c_str(), path.c_str()) != 0) {
+    err = "Cannot replace " + path + ": " + std::strerror(errno);
+    ::unlink(work.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace Text

@@ -1,0 +1,64 @@
+#pragma once
+// Byte-text helpers shared by every subsystem. Texts are single-byte Windows-1252
+// kept as std::string; a column is a byte; column numbers are 1-based.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Text {
+
+// Characters start..start+len-1 (1-based) of s; what exists when s is shorter
+// (possibly nothing). len < 0 means "to the end".
+std::string Mid(std::string_view s, long start, long len = -1);
+// The first / last n characters (all of s when shorter).
+std::string Left(std::string_view s, long n);
+std::string Right(std::string_view s, long n);
+
+// Leading/trailing blanks (space only) removed.
+std::string Trim(std::string_view s);
+std::string LTrim(std::string_view s);
+std::string RTrim(std::string_view s);
+
+// ASCII upper-casing: a-z become A-Z, every other byte unchanged.
+std::string UCase(std::string_view s);
+std::string LCase(std::string_view s);
+
+// s cut or padded with blanks on the right to exactly width characters.
+std::string PadRight(std::string_view s, std::size_t width);
+// s padded with blanks on the left to at least width characters (never cut).
+std::string PadLeft(std::string_view s, std::size_t width);
+
+// Numeric value of a text: leading blanks skipped, blanks inside the number
+// ignored; the longest leading part that forms a decimal number (sign, digits,
+// one decimal point, exponent) gives the value; none gives 0. Never depends on
+// the locale.
+double Val(std::string_view s);
+
+// Reads as a number: with leading and trailing blanks removed, not empty and one
+// decimal number as a whole (optional sign, digits with at most one point,
+// optional exponent).
+bool IsNumeric(std::string_view s);
+
+// 1-based position of needle in s at or after start, 0 when absent (InStr).
+std::size_t InStr(std::string_view s, std::string_view needle, std::size_t start = 1);
+// 1-based position of the last occurrence, 0 when absent (InStrRev).
+std::size_t InStrRev(std::string_view s, std::string_view needle);
+
+// Splits a whole file's bytes into lines by the reading rule of text files:
+// a line ends at a CR or at a CR LF pair; a lone LF stays inside the line; a
+// last line without a line end is still a line; nothing follows a final line end.
+std::vector<std::string> SplitLines(std::string_view bytes);
+
+// Lines joined, each followed by CR LF.
+std::string JoinLinesCrLf(const std::vector<std::string>& lines);
+
+// Whole-file read as bytes; false (and empty out) when the file cannot be read.
+bool ReadFileBytes(const std::string& path, std::string& out);
+
+// Writes bytes to path through a work file beside it, replaced in one rename
+// only when complete; the old file stays as it was on any failure. The error
+// text is empty on success.
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string& err);
+
+}  // namespace Text

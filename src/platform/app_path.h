@@ -1,0 +1,21 @@
+#pragma once
+// The program folder: the folder of the executable when it holds Kormanet.ini and
+// is writable (the build tree, a portable copy); otherwise the per-user data
+// folder, filled on first start from the installed defaults. Tests set it.
+#include <QString>
+#include <string>
+
+namespace App {
+// The program folder, without a trailing separator.
+QString Path();
+std::string PathBytes();  // the same, as local 8-bit bytes
+void SetPath(const QString& folder);
+// The folder and a file name joined with one separator.
+QString Join(const QString& folder, const QString& name);
+// Finds name inside folder without regard to case; returns the full path of the
+// existing file, or folder/name when none matches.
+QString FindFileNoCase(const QString& folder, const QString& name);
+
+// Version texts: "major.minor" followed by the revision (1.0.0 reads "1.00").
+QString VersionText();
+}  // namespace App
