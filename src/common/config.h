@@ -1,0 +1,23 @@
+#pragma once
+// Program-wide values read once at start from Kormanet.ini (the configuration
+// file) and used by every subsystem. They keep their values for the whole run.
+#include <string>
+
+namespace Config {
+// Folder of the support files, joined with a support file's name by SupportFile().
+inline std::string SupportPath;
+// Help page path.
+inline std::string HelpFile;
+// The ellipsoid: semi-major axis (metres), first and second eccentricity squared.
+// No built-in values: 0 until the configuration file is read.
+inline double EllipsoidA = 0.0;
+inline double EllipsoidE2 = 0.0;
+inline double EllipsoidEp2 = 0.0;
+// Defaults for pickers and records.
+inline std::string IniState, IniCountry, IniHemi1, IniHemi2;
+inline std::string IniGroup, IniAgency, IniCOP, IniUnits;
+
+// Full path of a support file: SupportPath and name joined with one separator;
+// the name is matched without regard to case against the files present.
+std::string SupportFile(const std::string& name);
+}  // namespace Config
