@@ -1,0 +1,41 @@
+#pragma once
+// Core of the maintenance commands of the datasheet file (reindex, compress,
+// delete descriptions): the rows of the deletion picker, the PIDs of the
+// chosen rows, the check that the index in memory still describes the file,
+// the blanking run and the closing texts. No windows.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Maintenance {
+
+// A deletion picker row of an index mark line: designation (index columns
+// 43-72), a blank, county (74-96), a blank, PID (1-6); 61 characters.
+std::string PickListItem(const std::string& indexLine);
+
+// One picker row per mark line of the index, in index order (the picker sorts).
+std::vector<std::string> DeletePickRows(const std::vector<std::string>& indexLines);
+
+// The PID of a picker row: its last 6 characters without surrounding blanks.
+std::string PidOfRow(const std::string& row);
+
+// Length bar maximum of the rebuild step: the file's length integer-divided by 5000.
+long RebuildBarMax(long long fileLength);
+
+// True when the index lines describe the datasheet file as it is now: the end
+// line's recorded length equals the file's length and every mark line's offset
+// lies inside the file at a datasheet's start line. ErrMsg tells why not.
+bool IndexMatchesFile(const std::string& datFile, const std::vector<std::string>& indexLines,
+                      std::string& ErrMsg);
+
+// Blanks the datasheets of the selected rows (rows[i] chosen when
+// selected[i]), in row order. onBlanked(i) is called after row i was blanked.
+// count is the number of rows processed. Stops at the first error (ErrMsg).
+void BlankSelected(const std::string& datFile, const std::vector<std::string>& rows,
+                   const std::vector<bool>& selected, const std::function<void(int)>& onBlanked,
+                   int& count, std::string& ErrMsg);
+
+// The closing message of a deletion run: " 3 description(s) deleted!".
+std::string DeletedMessage(int count);
+
+}  // namespace Maintenance
