@@ -1,0 +1,145 @@
+#pragma once
+// The datasheet file (.dat) and its mark index (.ndx).
+//
+// A datasheet file holds the agency's datasheet texts one after another; a
+// datasheet begins at a start line ("1" followed by six blanks). The mark index
+// has one fixed-width line of 145 characters per datasheet (MarkIndexLine) and a
+// last line (IndexEndLine) that records the datasheet file's length. The lines of
+// the open file's index are held in memory in IndexLines.
+//
+// Standard library only: the window layer passes a Progress to drive its
+// progress dialog and to show failure messages.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace modVornex {
+
+// ---------------------------------------------------------------------------
+// Layout of a MarkIndexLine (1-based columns, widths in characters).
+namespace Col {
+inline constexpr int Pid = 1, PidLen = 6;
+inline constexpr int HOrder = 8;          // "0","S","A","B","1","2","3" or blank
+inline constexpr int VOrder = 10;         // "1","2","3","P" or blank
+inline constexpr int Lat = 12, LatLen = 14;     // DD MM SS.SSSSS as published
+inline constexpr int Lon = 27, LonLen = 15;     // DDD MM SS.SSSSS, no hemisphere
+inline constexpr int Designation = 43, DesignationLen = 30;
+inline constexpr int County = 74, CountyLen = 23;
+inline constexpr int Tidal = 98;          // "T"
+inline constexpr int Fbn = 100;           // "F" FBN, "C" CBN
+inline constexpr int Pacs = 102;          // "P" PACS, "S" SACS
+inline constexpr int Cors = 104;          // "C"
+inline constexpr int Satellite = 106;     // "Y" suitable, "N" not suitable
+inline constexpr int HtMod = 108;         // "H"
+inline constexpr int Stability = 110;     // class letter, or "L" landmark
+inline constexpr int Photo = 112;         // "Y"
+inline constexpr int Sketch = 114;        // "Y"
+inline constexpr int FirstYear = 116, FirstYearLen = 4;  // first observed / monumented
+inline constexpr int LastYear = 121, LastYearLen = 4;    // last other history line
+inline constexpr int Condition = 126;
+inline constexpr int Agency = 128, AgencyLen = 6;
+inline constexpr int Offset = 135, OffsetLen = 9;        // "000000000"
+inline constexpr int LineLen = 145;       // ends with " |"
+}  // namespace Col
+
+// Offsets and lengths have nine digits: a datasheet file must be shorter.
+inline constexpr std::uint64_t kMaxDatFileSize = 1000000000ULL;
+
+// The fields of one index line. Compose() lays them out in their columns.
+struct MarkIndexLine {
+  std::string Pid;                 // 6
+  char HOrder = ' ', VOrder = ' ';
+  std::string Latitude = std::string(14, ' ');
+  std::string Longitude = std::string(15, ' ');
+  std::string Designation;         // fitted to 30
+  std::string County;              // fitted to 23
+  char Tidal = ' ', Fbn = ' ', Pacs = ' ', Cors = ' ', Satellite = ' ', HtMod = ' ';
+  char Stability = ' ', Photo = ' ', Sketch = ' ';
+  std::string FirstYear = "    ", LastYear = "    ";
+  char Condition = ' ';
+  std::string Agency = "      ";
+  std::uint64_t Offset = 0;
+
+  // The 145-character line. Text fields are cut or blank-filled to their widths.
+  std::string Compose() const;
+};
+
+// IndexEndLine: 134 blanks, the datasheet file's length as nine digits, " |".
+std::string IndexEndLine(std::uint64_t datFileLength);
+
+// A mark line is an element of IndexLines that holds a MarkIndexLine (not the
+// end line, not an empty element): its columns 1-6 carry a PID.
+bool IsMarkLine(std::string_view line);
+
+// PID of an index line: columns 1-6 without surrounding blanks ("" for the end
+// line and empty elements).
+std::string LinePid(std::string_view line);
+
+// The numeric value of columns 135-143 (offset of a mark line, file length of
+// the end line); 0 when the line is shorter.
+std::uint64_t LineOffset(std::string_view line);
+
+// ---------------------------------------------------------------------------
+// The index of the open datasheet file, indexed from 0. After CreateIndex over D
+// datasheets: D mark lines, then the end line. After LoadIndex: the same and one
+// empty element (the text after the file's final CR LF). Empty when a new
+// datasheet file has been created.
+//
+// Code that replaces or clears IndexLines by other means than CreateIndex and
+// LoadIndex needs nothing else: the PID lookup notices a new vector or a changed
+// element count. Code that rewrites single elements in place calls
+// IndexLinesChanged().
+inline std::vector<std::string> IndexLines;
+void IndexLinesChanged();
+
+// Position in IndexLines of the first mark line whose PID (columns 1-6) equals
+// pid exactly (surrounding blanks ignored); -1 when none or pid is blank.
+// A hash lookup, not a scan.
+long FindPid(std::string_view pid);
+
+// ---------------------------------------------------------------------------
+// Progress and messages of the long operations. The window layer connects this
+// to the progress dialog and the message boxes; the core calls it in steps
+// (about every 1% of the bar), never per line.
+struct Progress {
+  virtual ~Progress() = default;
+  // The bar as the caller set it.
+  virtual long Value() = 0;
+  virtual long Maximum() = 0;
+  // Sets the bar's value and repaints the dialog (no other events run).
+  virtual void SetValue(long value) = 0;
+  // Sets caption, main line, second line and bar maximum (value 0), makes the
+  // dialog visible, repaints it and lets pending window events run once.
+  virtual void Show(const std::string& caption, const std::string& mainLine,
+                    const std::string& infoLine, long maximum) = 0;
+  virtual void Hide() = 0;
+  // A message box with an OK button; critical: the critical icon, else none.
+  virtual void Message(const std::string& text, const std::string& title, bool critical) = 0;
+};
+
+// Scans the datasheet file, rewrites the index file whole (lines ended by CR LF,
+// through a work file renamed over it when complete) and replaces IndexLines.
+// Before calling, the caller shows the progress dialog and sets its bar's maximum
+// (or leaves it hidden); the bar advances by one per datasheet while below its
+// maximum, and the dialog is hidden at the end.
+// Photo and sketch flags: a file named PID + "ph.jpg" / "sk.jpg" in the datasheet
+// file's folder, found without regard to case.
+// Returns false on failure with errMsg set (also shown through progress->Message
+// titled "Create Mark Index", critical icon). A file of kMaxDatFileSize bytes or
+// more is refused. On failure IndexLines and the index file are unchanged.
+bool CreateIndex(const std::string& datFile, const std::string& indexFile, std::string& errMsg,
+                 Progress* progress = nullptr);
+// The same, for callers that only need the message shown.
+inline void CreateIndex(const std::string& datFile, const std::string& indexFile,
+                        Progress* progress = nullptr) {
+  std::string err;
+  CreateIndex(datFile, indexFile, err, progress);
+}
+
+// Reads the index file whole into IndexLines, split at every CR LF. Returns
+// false (IndexLines unchanged, errMsg set) when the file cannot be read.
+bool LoadIndex(const std::string& indexFile, std::string& errMsg);
+
+}  // namespace modVornex
