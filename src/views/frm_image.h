@@ -1,0 +1,55 @@
+#pragma once
+// The picture viewer: one picture file at its own size in a scrolling
+// viewport, printing, and on F10 a list of the .jpg files of the last
+// datasheet folder to switch between. Callers call LoadPic and then show it.
+#include <QMainWindow>
+#include <QString>
+#include <string>
+
+class QComboBox;
+class QLabel;
+class QScrollBar;
+
+class frmImage : public QMainWindow {
+  Q_OBJECT
+ public:
+  // The one instance, created on first use (again after Esc or the close box,
+  // which unload it).
+  static frmImage* Instance();
+  // True when the window exists now (not created by asking).
+  static bool Exists();
+
+  // Loads the picture file and lays it out; does not show the window. A file
+  // that cannot be read sets ErrMsg and keeps the previous picture.
+  void LoadPic(const QString& PicFileName, std::string& ErrMsg);
+  // The layout of viewport, picture and scroll bars.
+  void Form_Resize();
+
+  void mnuPrint_Click();
+  void mnuExit_Click();
+  // F10: fills cboPicViewer with the .jpg files of LastDatDirectory and shows it.
+  void ShowPicList();
+
+  QWidget* Picture1 = nullptr;   // the viewport
+  QLabel* Picture2 = nullptr;    // the picture, at its own size
+  QScrollBar* HScroll1 = nullptr;
+  QScrollBar* VScroll1 = nullptr;
+  QComboBox* cboPicViewer = nullptr;
+  QString PicFile() const { return picFile_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  explicit frmImage(QWidget* parent = nullptr);
+  void RestorePlacement();
+  QString picFile_;
+};
+
+namespace Pictures {
+// The photo ("ph.jpg") or sketch ("sk.jpg") of a mark beside the datasheet
+// file, found without regard to case; empty when there is none.
+QString MarkPictureFile(const QString& datFile, const QString& pid, bool sketch);
+}  // namespace Pictures
