@@ -1,0 +1,86 @@
+#include "datasheet/desc_record.h"
+
+#include <cstring>
+
+// The program's version numbers come from the build (CMakeLists.txt).
+#ifndef KN_VERSION_MAJOR
+#define KN_VERSION_MAJOR 1
+#endif
+#ifndef KN_VERSION_MINOR
+#define KN_VERSION_MINOR 0
+#endif
+#ifndef KN_VERSION_REVISION
+#define KN_VERSION_REVISION 0
+#endif
+
+namespace WriteDesc {
+
+namespace {
+constexpr DescFieldInfo MakeInfo(const char* name, std::size_t& start, std::size_t width) {
+  DescFieldInfo f{name, start, width};
+  start += width;
+  return f;
+}
+std::size_t g_start = 1;
+// Zero-pads a whole number to at least two digits (the "00" pattern).
+std::string TwoDigits(const std::string& digits) {
+  if (digits.size() >= 2) return digits;
+  return std::string(2 - digits.size(), '0') + digits;
+}
+std::string NumberText(int n) {
+  if (n < 0) return "-" + TwoDigits(std::to_string(-static_cast<long long>(n)));
+  return std::to_string(n);
+}
+}  // namespace
+
+#define KN_DESC_INFO(name, width) MakeInfo(#name, g_start, width),
+const DescFieldInfo kDescFields[kDescFieldCount] = {KN_DESC_FIELDS(KN_DESC_INFO)};
+#undef KN_DESC_INFO
+
+std::string VersionStamp(int major, int minor, int revision) {
+  std::string maj = major < 0 ? NumberText(major) : TwoDigits(std::to_string(major));
+  // The minor number's text directly followed by the revision's, read as one
+  // number and formatted "00": 0 and 5 give "05", 1 and 12 give "112".
+  std::string rest = std::to_string(minor < 0 ? -minor : minor) + std::to_string(revision < 0 ? -revision : revision);
+  std::size_t nz = rest.find_first_not_of('0');
+  rest = nz == std::string::npos ? "0" : rest.substr(nz);
+  std::string stamp = maj + "." + TwoDigits(rest);
+  return stamp.substr(0, 5);
+}
+
+void ClearDescRecord(DescRecord& rec) {
+  std::memset(static_cast<void*>(&rec), ' ', sizeof(rec));
+  rec.Version = VersionStamp(KN_VERSION_MAJOR, KN_VERSION_MINOR, KN_VERSION_REVISION);
+  rec.EndMark = "@";
+}
+
+void ClearDescRecord() { ClearDescRecord(CurDesc); }
+
+std::string FitField(std::string_view value, std::size_t width) {
+  std::string s;
+  s.reserve(value.size());
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    char ch = value[i];
+    if (ch == '\r' && i + 1 < value.size() && value[i + 1] == '\n') {
+      s += ' ';
+      ++i;
+    } else if (ch == '\0') {
+      s += ' ';
+    } else {
+      s += ch;
+    }
+  }
+  std::size_t a = s.find_first_not_of(' ');
+  if (a == std::string::npos) {
+    s.clear();
+  } else {
+    std::size_t b = s.find_last_not_of(' ');
+    s = s.substr(a, b - a + 1);
+  }
+  if (width == 0) return s;
+  if (s.size() < width) s.append(width - s.size(), ' ');
+  else s.resize(width);
+  return s;
+}
+
+}  // namespace WriteDesc
