@@ -1,0 +1,73 @@
+#pragma once
+// The datasheet parser and its helpers (module WriteDesc): fills the
+// description record CurDesc from the lines of one datasheet of a datasheet text,
+// and the lookups it uses (contributing agencies, monument categories, the
+// header of a description paragraph), the index of the datasheets of a text, the
+// PID form check and the blanking of NUL characters.
+//
+// Lines are Windows-1252 bytes, columns 1-based. A procedure that can fail gives
+// its error text through ErrMsg (a support file missing or unreadable).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datasheet/desc_record.h"
+
+namespace WriteDesc {
+
+// ---------------------------------------------------------------------------
+// Contributing agencies: the lines of contrib.dat (in Config::SupportPath, name
+// found without regard to case), kept for the rest of the run once loaded. Each
+// line that holds "(" at or after column 8 is cut before it and trimmed.
+// Column 1 group letter, columns 2-7 agency code, column 8 on the agency name.
+inline std::vector<std::string> ContributorTable;
+inline bool ContributorTableLoaded = false;
+
+// Sets AgencyCode (columns 2-7) and AgencyGroup (column 1) of the first table line
+// whose name equals AgencyName upper-cased and trimmed. An unknown or empty name
+// leaves both unchanged. Loads the table first when needed; when contrib.dat
+// cannot be read, ErrMsg gets the reason and nothing else changes.
+void LookupContributor(std::string& AgencyCode, std::string& AgencyGroup, std::string_view AgencyName,
+                       std::string& ErrMsg);
+
+// Category = column 1 of the first line of Monument_Category.dat whose text from
+// column 3, trimmed, equals Code; empty when none matches. The file is read at
+// every call. ErrMsg gets the reason when the file cannot be read.
+void GetMonumentCategory(std::string_view Code, std::string& Category, std::string& ErrMsg);
+
+// Reads a "DESCRIBED BY" / "RECOVERY NOTE BY" header (the line from column 9):
+// the contributor code of the agency named in it (empty when unknown), the year
+// (the last word of four characters that reads as a number) and the initials
+// (characters 2-4 of a word that begins with "(", ")" made blank).
+void ParseRecoveryHeader(std::string_view HeaderText, std::string& AgencyCode, std::string& Year,
+                         std::string& Initials, std::string& ErrMsg);
+
+// For each line of a datasheet text that begins with "1" and has a next line:
+// StartLines(k) = index of the next line, Pids(k) = its columns 2-7, k = 1..Count.
+// Both arrays are resized to Count + 1; element 0 stays empty (0 / "").
+void IndexDatasheets(const std::vector<std::string>& Lines, std::vector<long>& StartLines,
+                     std::vector<std::string>& Pids, long& Count);
+
+// True when MarkPid is exactly two capital letters A-Z followed by four digits.
+bool IsValidPid(std::string_view MarkPid);
+
+// Value with every NUL character replaced by a blank.
+std::string NullsToSpaces(std::string_view Value);
+
+// ---------------------------------------------------------------------------
+// Fills CurDesc from the lines of MarkPid, examined from Lines[StartLine] on (the
+// line after the datasheet's "1" line) and up to the first line of another PID
+// after them. DoPos: positions, heights, orders, accuracies, sentences and
+// tables; DoMark: state, county, quadrangle and mark lines; DoDesc: description
+// text and History. The caller clears CurDesc first (ClearDescRecord).
+// ErrMsg is written only on failure: "Data not found!" when no examined line
+// carries the PID, or the reason a support file could not be read (the parse
+// then ends at once and DescText and History are not stored).
+void ParseDatasheet(std::string_view MarkPid, const std::vector<std::string>& Lines, long StartLine,
+                    bool DoPos, bool DoMark, bool DoDesc, std::string& ErrMsg);
+
+// The same into any record (CurDesc is ParseDatasheet's record).
+void ParseDatasheet(DescRecord& Rec, std::string_view MarkPid, const std::vector<std::string>& Lines,
+                    long StartLine, bool DoPos, bool DoMark, bool DoDesc, std::string& ErrMsg);
+
+}  // namespace WriteDesc
