@@ -1,0 +1,303 @@
+#include "geodesy/calcs.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <exception>
+
+#include "common/text.h"
+
+namespace Calcs {
+
+double DegToRad(double Degrees) { return Degrees * pi / 180.0; }
+
+double RadToDeg(double Radians) { return Radians / pi * 180.0; }
+
+namespace {
+
+std::string InvalidAngle(std::string_view text) {
+  std::string s(kInvalidAnglePrefix);
+  s += text;
+  s += kInvalidAngleSuffix;
+  return s;
+}
+
+// 0-based position of the first occurrence of c, npos when absent.
+std::size_t Find(std::string_view s, char c) { return s.find(c); }
+
+// A part is acceptable when it is empty (counting as 0) or reads as a number. A
+// lone "." is what the packed D.MMSS form leaves as seconds when the text ends
+// after the minutes ("38.5"), so it counts as empty too.
+bool PartOk(std::string_view part) {
+  std::string t = Text::Trim(part);
+  return t.empty() || t == "." || Text::IsNumeric(t);
+}
+
+void ParseDms(std::string_view angleStr, double& radians, std::string& errMsg) {
+  radians = 0;
+  errMsg.clear();
+  const std::string trimmed = Text::Trim(angleStr);
+  std::string_view text = trimmed;
+
+  if (text.find_first_of("*#()") != std::string_view::npos) {
+    errMsg = InvalidAngle(trimmed);
+    return;
+  }
+  std::size_t plus = Find(text, '+');
+  if (plus != std::string_view::npos && plus != 0) {
+    errMsg = InvalidAngle(trimmed);
+    return;
+  }
+
+  bool negative = false;
+  if (!text.empty() && text[0] == '-') {
+    negative = true;
+    text.remove_prefix(1);
+  }
+
+  // The separator: the first of these, by priority, that first occurs at the
+  // second character or later.
+  char sep = 0;
+  for (char c : {'-', ' ', ',', ':'}) {
+    std::size_t p = Find(text, c);
+    if (p != std::string_view::npos && p >= 1) {
+      sep = c;
+      break;
+    }
+  }
+  if (sep == 0) {
+    std::size_t p = Find(text, '.');
+    if (p != std::string_view::npos && p >= 1) sep = '.';
+  }
+
+  std::string d, m, s;
+  if (sep != 0 && sep != '.') {
+    std::string* parts[3] = {&d, &m, &s};
+    std::size_t start = 0;
+    for (int k = 0; k < 3; ++k) {
+      std::size_t end = text.find(sep, start);
+      *parts[k] = std::string(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+      if (end == std::string_view::npos) break;
+      start = end + 1;
+    }
+  } else if (sep == '.') {
+    const long p = static_cast<long>(Find(text, '.')) + 1;  // 1-based
+    if (p >= 6) {
+      d = Text::Mid(text, 1, p - 5);
+      m = Text::Mid(text, p - 4, 2);
+      s = Text::Mid(text, p - 2);
+    } else {
+      d = Text::Mid(text, 1, p - 1);
+      m = Text::Mid(text, p + 1, 2);
+      s = Text::Mid(text, p + 3, 2) + "." + Text::Mid(text, p + 5);
+    }
+  } else {
+    if (text.size() >= 5) {
+      s = Text::Right(text, 2);
+      m = Text::Mid(text, static_cast<long>(text.size()) - 3, 2);
+      d = Text::Left(text, static_cast<long>(text.size()) - 4);
+    } else {
+      errMsg = InvalidAngle(text);
+    }
+  }
+
+  // A piece that is there but is no number ("UNKNOWN", a hemisphere letter left
+  // in) is an invalid angle, not a silent 0.
+  if (errMsg.empty() && !(PartOk(d) && PartOk(m) && PartOk(s))) {
+    errMsg = InvalidAngle(trimmed);
+    return;
+  }
+
+  const double dv = Text::Val(d), mv = Text::Val(m), sv = Text::Val(s);
+  if (dv >= 360) errMsg = kInvalidDegrees;
+  if (mv >= 60) errMsg = kInvalidMinutes;
+  if (sv >= 60) errMsg = kInvalidSeconds;
+  if (!errMsg.empty()) return;
+
+  double deg = dv + mv / 60.0 + sv / 3600.0;
+  if (negative) deg = -deg;
+  radians = DegToRad(deg);
+}
+
+// The float's shortest decimal text read back as a double: the seconds are
+// single precision, and their decimal value is what the reader sees.
+double SingleAsDecimal(float f) {
+  char buf[32];
+  auto res = std::to_chars(buf, buf + sizeof buf, f);
+  double d = 0;
+  std::from_chars(buf, res.ptr, d);
+  return d;
+}
+
+}  // namespace
+
+void DmsStrToRad(std::string_view AngleStr, double& Radians, std::string& ErrMsg) {
+  try {
+    ParseDms(AngleStr, Radians, ErrMsg);
+  } catch (const std::exception& e) {
+    Radians = 0;
+    ErrMsg = e.what();
+  }
+}
+
+std::string RadToDmsStr(double Radians, std::string& DmsStr, int Style, int Decimals,
+                        bool PadBlanks, bool PadZeros) {
+  if (!std::isfinite(Radians) || Decimals < 0) return std::string(kInvalidAngleValue);
+  double deg = Radians * 180.0 / pi;
+  std::string sign;
+  if (deg < 0) {
+    sign = "-";
+    deg = -deg;
+  }
+  if (!(deg < 32768.0)) return std::string(kInvalidAngleValue);
+
+  int d = static_cast<int>(std::floor(deg));
+  int m = static_cast<int>(std::floor((deg - d) * 60.0));
+  float s = static_cast<float>(((deg - d) * 60.0 - m) * 60.0);
+
+  // Carry: seconds that would round to 60 at this many decimals.
+  std::string thresholdText = "59.";
+  thresholdText.append(static_cast<std::size_t>(Decimals), '9');
+  thresholdText.push_back('5');
+  float threshold = 60.0f;
+  std::from_chars(thresholdText.data(), thresholdText.data() + thresholdText.size(), threshold);
+  if (s >= threshold) {
+    s = 0.0f;
+    ++m;
+  }
+  if (m == 60) {
+    m = 0;
+    ++d;
+  }
+  if (s == 0.0f && m == 0 && d == 360) d = 0;
+
+  std::string degText;
+  if (PadZeros)
+    degText = sign + Format(static_cast<double>(d), "000");
+  else if (PadBlanks)
+    degText = sign + FormatPadded(static_cast<double>(d), "##0");
+  else
+    degText = sign + Format(static_cast<double>(d), "##0");
+  const std::string minText = Format(static_cast<double>(m), "00");
+  std::string secPattern = "00";
+  if (Decimals > 0) {
+    secPattern.push_back('.');
+    secPattern.append(static_cast<std::size_t>(Decimals), '0');
+  }
+  std::string secText = Format(SingleAsDecimal(s), secPattern);
+
+  switch (Style) {
+    case 1:
+      secText.erase(std::remove(secText.begin(), secText.end(), '.'), secText.end());
+      DmsStr = degText + "." + minText + secText;
+      break;
+    case 2:
+      DmsStr = degText + " " + minText + " " + secText;
+      break;
+    case 3:
+      DmsStr = degText + "-" + minText + "-" + secText;
+      break;
+    case 4:
+      DmsStr = degText + minText + secText;
+      break;
+    case 5:
+      DmsStr = degText + DegreeSign + minText + "'" + secText + "\"";
+      break;
+    default:
+      break;  // unknown style: the caller's text stays
+  }
+  return {};
+}
+
+bool ValidDmsStr(std::string_view text, int DegLimit) {
+  for (char c : text)
+    if (!((c >= '0' && c <= '9') || c == '.')) return false;
+  std::size_t dot = text.find('.');
+  const long k = dot == std::string_view::npos ? static_cast<long>(text.size()) + 1 : static_cast<long>(dot) + 1;
+  const long degLen = k > 5 ? k - 5 : 0;
+  const std::string degText = Text::Left(text, degLen);
+  const std::string minText = Text::Mid(text, degLen + 1, 2);
+  const std::string secText = Text::Mid(text, degLen + 3, 2);
+  if (Text::Val(degText) > DegLimit) return false;
+  if (Text::Val(minText) > 59) return false;
+  if (Text::Val(secText) > 59) return false;
+  return true;
+}
+
+void SortByColumn(std::span<std::string> Lines, int Column) {
+  if (Lines.size() < 3) return;
+  const std::size_t from = Column < 1 ? 0 : static_cast<std::size_t>(Column - 1);
+  auto key = [from](const std::string& s) {
+    return from < s.size() ? std::string_view(s).substr(from) : std::string_view();
+  };
+  // Stable, ascending by unsigned bytes (string_view compares through memcmp).
+  std::stable_sort(Lines.begin(), Lines.end(),
+                   [&](const std::string& a, const std::string& b) { return key(a) < key(b); });
+}
+
+std::int32_t CountDelims(std::string_view text, std::string_view Delim) {
+  if (text.empty() || Delim.empty()) return 0;
+  std::int32_t n = 0;
+  for (std::size_t p = text.find(Delim); p != std::string_view::npos; p = text.find(Delim, p + Delim.size())) ++n;
+  return n;
+}
+
+std::string StripHtmlTags(std::string_view text) {
+  static constexpr std::string_view kRemove[] = {
+      "\r\n",     "<BODY>",   "<HEAD>",   "<HTML>",   "<TABLE>",   "<TBODY>", "<TD>",
+      "<TH>",     "<TITLE>",  "<TR>",     "</BODY>",  "</HEAD>",   "</HTML>", "</TABLE>",
+      "</TBODY>", "</TD>",    "</TH>",    "</TITLE>", "</TR>"};
+  std::string s(text);
+  for (std::string_view tag : kRemove) {
+    std::size_t p = s.find(tag);
+    if (p == std::string::npos) continue;
+    // One pass per tag: copy everything but the matches.
+    std::string out;
+    out.reserve(s.size());
+    std::size_t from = 0;
+    while (p != std::string::npos) {
+      out.append(s, from, p - from);
+      from = p + tag.size();
+      p = s.find(tag, from);
+    }
+    out.append(s, from, std::string::npos);
+    s.swap(out);
+  }
+  return s;
+}
+
+bool IsAllCaps(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+double ArcSin(double X) {
+  const double a = std::fabs(X);
+  if (a < 1) return std::atan(X / std::sqrt(-X * X + 1));
+  if (a == 1) return X * pi / 2;
+  return 0;
+}
+
+double Sinh(double X) { return (std::exp(X) - std::exp(-X)) / 2; }
+
+double Cosh(double X) { return (std::exp(X) + std::exp(-X)) / 2; }
+
+void RectToPolar(double X, double Y, double& Angle, double& Length) {
+  if (Y == 0) {
+    Angle = X < 0 ? pi : 0;
+  } else if (X == 0) {
+    Angle = Y > 0 ? pi / 2 : ThreeHalvesPi;
+  } else {
+    const double a = std::atan(std::fabs(Y) / std::fabs(X));
+    if (X > 0 && Y < 0)
+      Angle = TwoPi - a;
+    else if (X < 0 && Y > 0)
+      Angle = pi - a;
+    else if (X < 0 && Y < 0)
+      Angle = a + pi;
+    else
+      Angle = a;
+  }
+  Length = std::sqrt(Y * Y + X * X);
+}
+
+}  // namespace Calcs
