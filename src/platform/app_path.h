@@ -18,4 +18,13 @@ QString FindFileNoCase(const QString& folder, const QString& name);
 
 // Version texts: "major.minor" followed by the revision (1.0.0 reads "1.00").
 QString VersionText();
+
+// Single running copy: a lock file "Kormanet.lock" in the runtime folder
+// ($XDG_RUNTIME_DIR, else the temporary folder). True when this process now holds
+// it (also when it held it already); false when another running copy holds it.
+// A lock left by a copy that no longer runs is taken over.
+bool AcquireInstanceLock();
+void ReleaseInstanceLock();
+// Tests: the folder of the lock file (empty: the runtime folder).
+void SetLockFolder(const QString& folder);
 }  // namespace App

@@ -4,6 +4,7 @@
 // Qt dialogs are used. Tests install a Responder (tests/support/gui) that records
 // each prompt and answers it from a script, failing on a prompt it did not expect.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;

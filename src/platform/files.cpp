@@ -1,0 +1,14 @@
+#include "platform/files.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace Files {
+bool IsReadOnly(const QString& path) {
+  QFileInfo fi(path);
+  if (!fi.exists()) return false;
+  return !(fi.permissions() & QFileDevice::WriteOwner);
+}
+
+bool MoveToTrash(const QString& path) { return QFile::moveToTrash(path); }
+}  // namespace Files

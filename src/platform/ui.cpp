@@ -1,0 +1,233 @@
+#include "platform/ui.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QWidget>
+
+namespace Ui {
+namespace {
+Responder* g_responder = nullptr;
+
+QWidget* ParentWindow() {
+  QWidget* w = QApplication::activeWindow();
+  return w;
+}
+
+QMessageBox::StandardButtons QtButtons(Buttons b) {
+  switch (b) {
+    case Buttons::OK: return QMessageBox::Ok;
+    case Buttons::OKCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Buttons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    case Buttons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+  }
+  return QMessageBox::Ok;
+}
+
+QMessageBox::Icon QtIcon(Icon i) {
+  switch (i) {
+    case Icon::None: return QMessageBox::NoIcon;
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::Exclamation: return QMessageBox::Warning;
+    case Icon::Information: return QMessageBox::Information;
+  }
+  return QMessageBox::NoIcon;
+}
+
+// The answer when the box is closed without a button (Esc, close box).
+Answer EscapeAnswer(Buttons b) {
+  switch (b) {
+    case Buttons::OK: return Answer::OK;
+    case Buttons::YesNo: return Answer::No;
+    case Buttons::AbortRetryIgnore: return Answer::Abort;
+    default: return Answer::Cancel;
+  }
+}
+
+Reply Ask(const Prompt& p) { return g_responder->Answer(p); }
+
+// Runs a window of the program modally until it is hidden or destroyed.
+class HideWatcher : public QObject {
+ public:
+  explicit HideWatcher(QEventLoop* loop) : loop_(loop) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Hide) loop_->quit();
+    return false;
+  }
+
+ private:
+  QEventLoop* loop_;
+};
+}  // namespace
+
+void SetResponder(Responder* responder) { g_responder = responder; }
+Responder* CurrentResponder() { return g_responder; }
+
+Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title) {
+  if (g_responder) {
+    Prompt p;
+    p.kind = Kind::MsgBox;
+    p.title = title;
+    p.text = text;
+    p.icon = icon;
+    p.buttons = buttons;
+    return Ask(p).answer;
+  }
+  QMessageBox box(QtIcon(icon), title, text, QtButtons(buttons), ParentWindow());
+  box.setTextFormat(Qt::PlainText);
+  if (buttons == Buttons::YesNo) box.setEscapeButton(QMessageBox::No);
+  int r = box.exec();
+  switch (r) {
+    case QMessageBox::Ok: return Answer::OK;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Retry: return Answer::Retry;
+    case QMessageBox::Abort: return Answer::Abort;
+    case QMessageBox::Ignore: return Answer::Ignore;
+    default: return EscapeAnswer(buttons);
+  }
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+  if (g_responder) {
+    Prompt p;
+    p.kind = Kind::InputBox;
+    p.title = title;
+    p.text = prompt;
+    p.buttons = Buttons::OKCancel;
+    Reply r = Ask(p);
+    return r.answer == Answer::OK ? r.text : QString();
+  }
+  bool ok = false;
+  QString s = QInputDialog::getText(ParentWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
+  return ok ? s : QString();
+}
+
+QString GetOpenFileName(const QString& title, const QString& dir, const QString& filter) {
+  if (g_responder) {
+    Prompt p;
+    p.kind = Kind::OpenFile;
+    p.title = title;
+    p.text = dir;
+    p.filter = filter;
+    p.buttons = Buttons::OKCancel;
+    Reply r = Ask(p);
+    return r.answer == Answer::OK ? r.text : QString();
+  }
+  return QFileDialog::getOpenFileName(ParentWindow(), title, dir, filter);
+}
+
+QStringList GetOpenFileNames(const QString& title, const QString& dir, const QString& filter) {
+  if (g_responder) {
+    Prompt p;
+    p.kind = Kind::OpenFiles;
+    p.title = title;
+    p.text = dir;
+    p.filter = filter;
+    p.buttons = Buttons::OKCancel;
+    Reply r = Ask(p);
+    if (r.answer != Answer::OK) return {};
+    if (r.files.isEmpty() && !r.text.isEmpty()) return {r.text};
+    return r.files;
+  }
+  return QFileDialog::getOpenFileNames(ParentWindow(), title, dir, filter);
+}
+
+QString GetSaveFileName(const QString& title, const QString& dir, const QString& filter,
+                        bool confirmOverwrite) {
+  if (g_responder) {
+    Prompt p;
+    p.kind = Kind::SaveFile;
+    p.title = title;
+    p.text = dir;
+    p.filter = filter;
+    p.buttons = Buttons::OKCancel;
+    Reply r = Ask(p);
+    return r.answer == Answer::OK ? r.text : QString();
+  }
+  QFileDialog::Options opts;
+  if (!confirmOverwrite) opts |= QFileDialog::DontConfirmOverwrite;
+  return QFileDialog::getSaveFileName(ParentWindow(), title, dir, filter, nullptr, opts);
+}
+
+bool ChooseColor(const QString& title, int& colour) {
+  if (g_responder) {
+    Prompt p;
+    p.kind = Kind::Color;
+    p.title = title;
+    p.buttons = Buttons::OKCancel;
+    Reply r = Ask(p);
+    if (r.answer != Answer::OK) return false;
+    colour = r.colour;
+    return true;
+  }
+  QColor initial(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+  QColor c = QColorDialog::getColor(initial, ParentWindow(), title);
+  if (!c.isValid()) return false;
+  colour = c.red() + 256 * c.green() + 65536 * c.blue();
+  return true;
+}
+
+bool ChoosePrinter(QPrinter& printer, const QString& title) {
+  if (g_responder) {
+    Prompt p;
+    p.kind = Kind::Printer;
+    p.title = title;
+    p.printer = &printer;
+    p.buttons = Buttons::OKCancel;
+    return Ask(p).answer == Answer::OK;
+  }
+  QPrintDialog dlg(&printer, ParentWindow());
+  dlg.setWindowTitle(title);
+  return dlg.exec() == QDialog::Accepted;
+}
+
+void ShowModal(QWidget* window) {
+  if (!window) return;
+  if (g_responder) {
+    // The window is shown as the user would see it; the responder works it and
+    // returns. A window it left open is closed as by its close box.
+    QPointer<QWidget> w(window);
+    w->setWindowModality(Qt::ApplicationModal);
+    w->show();
+    Prompt p;
+    p.kind = Kind::Modal;
+    p.title = w->windowTitle();
+    p.text = w->objectName();
+    p.window = w;
+    Ask(p);
+    if (w && w->isVisible()) w->close();
+    if (w && w->isVisible()) w->hide();
+    return;
+  }
+  if (auto* dlg = qobject_cast<QDialog*>(window)) {
+    dlg->exec();
+    return;
+  }
+  QPointer<QWidget> w(window);
+  QEventLoop loop;
+  HideWatcher watcher(&loop);
+  Qt::WindowModality old = w->windowModality();
+  w->setWindowModality(Qt::ApplicationModal);
+  w->installEventFilter(&watcher);
+  QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+  w->show();
+  if (w->isVisible()) loop.exec();
+  if (w) {
+    w->removeEventFilter(&watcher);
+    w->setWindowModality(old);
+  }
+}
+
+}  // namespace Ui

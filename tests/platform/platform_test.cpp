@@ -1,0 +1,245 @@
+// The platform layer: settings store, placement, program folder, lock, text
+// conversion, busy guard, and the scripted responder that window tests rely on.
+#include <QFile>
+#include <QLockFile>
+#include <QSysInfo>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include "gui/scripted_ui.h"
+#include "platform/app_path.h"
+#include "platform/cp1252.h"
+#include "platform/files.h"
+#include "platform/pump.h"
+#include "platform/settings.h"
+#include "platform/ui.h"
+
+using testsupport::GuiTestEnv;
+using testsupport::ScriptedResponder;
+
+TEST(Settings, NamesCompareWithoutCaseAndKeepFirstSpelling) {
+  GuiTestEnv env;
+  EXPECT_EQ(Settings::GetSetting("Settings", "BackColor", "16777215"), "16777215");
+  Settings::SaveSetting("frmView", "Windowstate", "2");
+  Settings::SaveSetting("FRMVIEW", "WINDOWSTATE", "1");
+  Settings::SaveSetting("Settings", "LastDatFullName", "/data/Md Marks.dat");
+  EXPECT_EQ(Settings::GetSetting("frmview", "windowState"), "1");
+  EXPECT_EQ(Settings::GetSetting("settings", "lastdatfullname"), "/data/Md Marks.dat");
+  // One key in the store, under the spelling written first.
+  QSettings raw(env.SettingsFile(), QSettings::IniFormat);
+  EXPECT_EQ(raw.childGroups(), QStringList({"Settings", "frmView"}));
+  raw.beginGroup("frmView");
+  EXPECT_EQ(raw.childKeys(), QStringList{"Windowstate"});
+  EXPECT_EQ(raw.value("Windowstate").toString(), "1");
+}
+
+TEST(Settings, ValuesSurviveAReopenedStore) {
+  GuiTestEnv env;
+  Settings::SaveSetting("MRUList", "Name1", "/a/b.dat");
+  Settings::SaveSetting("Settings", "Odd Key/With=Chars", " lead and trail ");
+  Settings::SetStoreFile(env.SettingsFile());  // drops the open store
+  EXPECT_EQ(Settings::GetSetting("MRUList", "Name1"), "/a/b.dat");
+  EXPECT_EQ(Settings::GetSetting("Settings", "odd key/with=chars"), " lead and trail ");
+}
+
+TEST(Settings, PlacementInTwipsByState) {
+  struct Case {
+    const char* name;
+    int state;        // state of the window when it is saved
+    bool testNegative;
+    QPoint pos;       // pixels
+    QString top, left, height, width, stateText;  // expected store; "-" not written
+  };
+  const Case cases[] = {
+      {"normal", 0, true, {10, 20}, "300", "150", "3000", "4500", "0"},
+      {"negative left kept out", 0, true, {-4, 20}, "300", "-", "3000", "4500", "0"},
+      {"negative stored without the test", 0, false, {-4, -2}, "-30", "-60", "3000", "4500", "0"},
+      {"maximised saves only the state", 2, true, {10, 20}, "-", "-", "-", "-", "2"},
+      {"minimised saves only the state", 1, true, {10, 20}, "-", "-", "-", "-", "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GuiTestEnv env;
+    QWidget w;
+    w.move(c.pos);
+    w.resize(300, 200);
+    Settings::SetWindowState(&w, c.state);
+    Settings::SavePlacement(&w, "frmTest", "WindowState", c.testNegative);
+    auto stored = [](const char* key) { return Settings::GetSetting("frmTest", key, "-"); };
+    EXPECT_EQ(stored("Top"), c.top);
+    EXPECT_EQ(stored("Left"), c.left);
+    EXPECT_EQ(stored("Height"), c.height);
+    EXPECT_EQ(stored("Width"), c.width);
+    EXPECT_EQ(stored("WindowState"), c.stateText);
+  }
+}
+
+TEST(Settings, RestorePlacementAppliesStateFirst) {
+  GuiTestEnv env;
+  Settings::PlacementDefaults d;  // 0, 0, 4000, 4000
+  {
+    QWidget w;
+    Settings::RestorePlacement(&w, "frmNew", "WindowState", d);
+    EXPECT_EQ(w.pos(), QPoint(0, 0));
+    EXPECT_EQ(w.size(), QSize(267, 267));  // 4000 twips
+    EXPECT_EQ(Settings::WindowState(&w), 0);
+  }
+  Settings::SaveSetting("frmOld", "Top", "1500");
+  Settings::SaveSetting("frmOld", "Left", "-300");
+  Settings::SaveSetting("frmOld", "Height", "3000.5");
+  Settings::SaveSetting("frmOld", "Width", "not a number");
+  {
+    QWidget w;
+    Settings::RestorePlacement(&w, "frmOld", "WindowState", d);
+    EXPECT_EQ(w.pos(), QPoint(-20, 100));
+    EXPECT_EQ(w.size(), QSize(267, 200));  // a width that is not a number takes the default
+  }
+  Settings::SaveSetting("frmOld", "WindowState", "2");
+  {
+    QWidget w;
+    w.resize(50, 50);
+    Settings::RestorePlacement(&w, "frmOld", "WindowState", d);
+    EXPECT_EQ(Settings::WindowState(&w), 2);
+    EXPECT_EQ(w.size(), QSize(50, 50));  // position and size left alone
+  }
+}
+
+TEST(AppPath, JoinAndFindWithoutCase) {
+  QTemporaryDir dir;
+  QFile f(dir.filePath("Monument_Category.dat"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  EXPECT_EQ(App::Join("/a", "b"), "/a/b");
+  EXPECT_EQ(App::Join("/a/", "b"), "/a/b");
+  EXPECT_EQ(App::Join("", "b"), "b");
+  EXPECT_EQ(App::FindFileNoCase(dir.path(), "MONUMENT_category.DAT"), dir.filePath("Monument_Category.dat"));
+  EXPECT_EQ(App::FindFileNoCase(dir.path(), "none.dat"), dir.filePath("none.dat"));
+  App::SetPath(dir.path() + "/");
+  EXPECT_EQ(App::Path(), dir.path());
+  App::SetPath({});
+  EXPECT_EQ(App::VersionText(), QString("%1.%2%3").arg(KN_VERSION_MAJOR).arg(KN_VERSION_MINOR).arg(KN_VERSION_REVISION));
+}
+
+TEST(AppPath, InstanceLockRefusesASecondHolder) {
+  QTemporaryDir dir;
+  App::SetLockFolder(dir.path());
+  ASSERT_TRUE(App::AcquireInstanceLock());
+  EXPECT_TRUE(App::AcquireInstanceLock());  // the holder asking again
+  // Another copy, seen as a second lock on the same file by a live process.
+  QLockFile other(dir.filePath("Kormanet.lock"));
+  EXPECT_FALSE(other.tryLock(0));
+  App::ReleaseInstanceLock();
+  EXPECT_TRUE(other.tryLock(0));
+  other.unlock();
+  // A lock left behind by a process that is gone is taken over.
+  QFile stale(dir.filePath("Kormanet.lock"));
+  ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+  stale.write("999999999\nKormanet\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+  stale.close();
+  EXPECT_TRUE(App::AcquireInstanceLock());
+  App::SetLockFolder({});
+}
+
+TEST(Cp1252, AllBytesGoThereAndBack) {
+  std::string all;
+  for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
+  QString q = Cp1252::ToQString(all);
+  ASSERT_EQ(q.size(), 256);
+  EXPECT_EQ(q[0x80], QChar(0x20AC));
+  EXPECT_EQ(q[0xB0], QChar(0xB0));
+  EXPECT_EQ(q[0x92], QChar(0x2019));
+  bool ok = false;
+  EXPECT_EQ(Cp1252::FromQString(q, &ok), all);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(Cp1252::FromQString(QString::fromUtf8("a\u4E2D\U0001F600b"), &ok), "a??b");
+  EXPECT_FALSE(ok);
+}
+
+TEST(Pump, BusyGuardAdmitsOneCommand) {
+  EXPECT_FALSE(Pump::Busy());
+  {
+    Pump::BusyGuard first;
+    EXPECT_TRUE(first.acquired());
+    Pump::BusyGuard second;
+    EXPECT_FALSE(second.acquired());
+    EXPECT_TRUE(Pump::Busy());
+  }
+  EXPECT_FALSE(Pump::Busy());
+}
+
+TEST(Files, ReadOnlyIsTheOwnerWriteBit) {
+  QTemporaryDir dir;
+  QString p = dir.filePath("f.dat");
+  QFile f(p);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  EXPECT_FALSE(Files::IsReadOnly(p));
+  QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+  EXPECT_TRUE(Files::IsReadOnly(p));
+}
+
+// The responder answers in order, records prompts and catches the unexpected.
+TEST(ScriptedUi, AnswersInOrderAndRecords) {
+  ScriptedResponder ui;
+  ui.ExpectMsgBox("Replace", Ui::Answer::No)
+      .ExpectInput("PID", "AB1234")
+      .ExpectOpenFile("/tmp/x.dat")
+      .ExpectSaveFile("")
+      .ExpectColor(255);
+  EXPECT_EQ(Ui::MsgBox("Replace the file?", Ui::Buttons::YesNo, Ui::Icon::Question, "Export Files"), Ui::Answer::No);
+  EXPECT_EQ(Ui::InputBox("Enter the PID"), "AB1234");
+  EXPECT_EQ(Ui::GetOpenFileName("Open", "/tmp", "*.dat"), "/tmp/x.dat");
+  EXPECT_EQ(Ui::GetSaveFileName("Save", "/tmp", "*.dat"), "");
+  int colour = 7;
+  EXPECT_TRUE(Ui::ChooseColor("Select Background Color", colour));
+  EXPECT_EQ(colour, 255);
+  ASSERT_EQ(ui.Prompts().size(), 5u);
+  EXPECT_EQ(ui.Prompts()[0].title, "Export Files");
+  EXPECT_EQ(ui.Prompts()[0].icon, Ui::Icon::Question);
+  EXPECT_EQ(ui.Pending(), 0);
+}
+
+TEST(ScriptedUi, UnexpectedAndLeftOverPromptsFail) {
+  EXPECT_NONFATAL_FAILURE(
+      {
+        ScriptedResponder ui;
+        EXPECT_EQ(Ui::MsgBox("Surprise"), Ui::Answer::Cancel);
+      },
+      "Unexpected prompt: MsgBox");
+  EXPECT_NONFATAL_FAILURE(
+      {
+        ScriptedResponder ui;
+        ui.ExpectMsgBox("one");
+        Ui::InputBox("one");  // wrong kind
+        Ui::MsgBox("one");    // the expectation still waits for its prompt
+      },
+      "next expected: MsgBox");
+  EXPECT_NONFATAL_FAILURE({ ScriptedResponder ui; ui.ExpectMsgBox("never"); }, "never came");
+  EXPECT_EQ(Ui::CurrentResponder(), nullptr);
+}
+
+TEST(ScriptedUi, ModalWindowIsWorkedAndMayPromptAgain) {
+  ScriptedResponder ui;
+  QWidget w;
+  w.setObjectName("dlgTest");
+  auto* ok = new QPushButton("OK", &w);
+  ok->setObjectName("cmdOkay");
+  QString tag;
+  QObject::connect(ok, &QPushButton::clicked, [&] {
+    if (Ui::MsgBox("Sure?", Ui::Buttons::YesNo) == Ui::Answer::Yes) tag = "Okay";
+    w.hide();
+  });
+  ui.ExpectModal("dlgTest", [](QWidget* win) { win->findChild<QPushButton*>("cmdOkay")->click(); })
+      .ExpectMsgBox("Sure?", Ui::Answer::Yes);
+  Ui::ShowModal(&w);
+  EXPECT_EQ(tag, "Okay");
+  EXPECT_FALSE(w.isVisible());
+  // A window the script leaves open is closed as by its close box.
+  ui.ExpectModal("dlgTest", [](QWidget*) {});
+  Ui::ShowModal(&w);
+  EXPECT_FALSE(w.isVisible());
+}
