@@ -9,11 +9,8 @@
 
 namespace Maintenance {
 
-// A deletion picker row of an index mark line: designation (index columns
-// 43-72), a blank, county (74-96), a blank, PID (1-6); 61 characters.
-std::string PickListItem(const std::string& indexLine);
-
-// One picker row per mark line of the index, in index order (the picker sorts).
+// One picker row (frmSelectPoints::PickListItem) per mark line of the index,
+// in index order (the picker sorts).
 std::vector<std::string> DeletePickRows(const std::vector<std::string>& indexLines);
 
 // The PID of a picker row: its last 6 characters without surrounding blanks.
@@ -22,10 +19,11 @@ std::string PidOfRow(const std::string& row);
 // Length bar maximum of the rebuild step: the file's length integer-divided by 5000.
 long RebuildBarMax(long long fileLength);
 
-// True when the index lines describe the datasheet file as it is now: the end
-// line's recorded length equals the file's length and every mark line's offset
-// lies inside the file at a datasheet's start line. ErrMsg tells why not.
-bool IndexMatchesFile(const std::string& datFile, const std::vector<std::string>& indexLines,
+// True when the index in memory (modVornex::IndexLines) describes the datasheet
+// file as it is now, so that blanking the given PIDs is safe: the end line's
+// recorded length equals the file's length, and each PID's datasheet passes the
+// store's offset check. Nothing is written. ErrMsg tells why not.
+bool IndexMatchesFile(const std::string& datFile, const std::vector<std::string>& pids,
                       std::string& ErrMsg);
 
 // Blanks the datasheets of the selected rows (rows[i] chosen when

@@ -9,12 +9,9 @@
 
 namespace RefObjects {
 
-// A mark line of the index: an element that carries a PID (the end line and
-// empty elements are not mark lines).
-bool IsMarkLine(const std::string& indexLine);
-
 // Picker rows (designation, county, PID; 61 characters) for every mark line
-// with a horizontal order code (column 8 not blank), in index order.
+// (modVornex::IsMarkLine) with a horizontal order code (column 8 not blank), in
+// index order.
 std::vector<std::string> HorizontalPickRows(const std::vector<std::string>& indexLines);
 
 // A row of the datasheet's table of reference objects: columns 8-9 "| " and
