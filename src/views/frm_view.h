@@ -13,9 +13,12 @@
 //   v->PrintLayout = ViewLayout::...;  // how Print lays the text out
 //   v->SetText(text);                  // CR LF line ends (or SetTextBytes)
 //   v->ShowModal();  or  v->ShowModeless();
-// PrintLayout goes back to ViewLayout::Text whenever the window is hidden, so a
-// caller that sets none prints as plain text, never in an earlier caller's
-// layout.
+// PrintLayout goes back to ViewLayout::Text when the window is closed (File >
+// Exit, Esc, the close box), so a caller that sets none prints as plain text,
+// never in an earlier caller's layout. The PID pick (a click in a text of
+// several datasheets selects the mark whose photo and sketch are offered) runs
+// only while the tag is a PID.
+#include <QImage>
 #include <QMainWindow>
 #include <QString>
 #include <string>
@@ -117,6 +120,7 @@ class frmView : public QMainWindow {
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
@@ -128,6 +132,7 @@ class frmView : public QMainWindow {
   QString ListingTitle(bool horizontal);
 
   QString photoFile_, sketchFile_;
+  QImage picture_;                 // the photo or sketch on view
   int photoExists_ = 0, sketchExists_ = 0;
   bool loaded_ = false;
   int ownDialogs_ = 0;             // >0 while one of this window's dialogs is open
