@@ -8,7 +8,7 @@ DEBS = build-essential cmake ninja-build pkg-config \
        qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev \
        libsqlite3-dev sqlite3 qtkeychain-qt6-dev \
        libgtest-dev libgmock-dev libbenchmark-dev \
-       fonts-liberation2 poppler-utils \
+       fonts-liberation2 poppler-utils locales \
        proj-bin proj-data libproj-dev geographiclib-tools \
        clang libclang-rt-14-dev xvfb xauth
 
