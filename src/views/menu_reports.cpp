@@ -1,10 +1,13 @@
 // Main-window handlers: Listing reports built from the index.
 #include "app/frm_main.h"
+#include "views/listing_reports.h"
 
-void frmMain::mnuViewPhotoList_Click() {}
-void frmMain::mnuViewSketchList_Click() {}
-void frmMain::mnuNotSearched_Click() {}
-void frmMain::mnuPrintNRList_Click() {}
-void frmMain::mnuBmNotGPSed_Click() {}
-void frmMain::mnuRecNotPhoto_Click() {}
-void frmMain::mnuPostedHts_Click() {}
+using ListingReports::Report;
+
+void frmMain::mnuViewPhotoList_Click() { ListingReports::RunReport(Report::PhotoList); }
+void frmMain::mnuViewSketchList_Click() { ListingReports::RunReport(Report::SketchList); }
+void frmMain::mnuNotSearched_Click() { ListingReports::RunReport(Report::NotSearched); }
+void frmMain::mnuPrintNRList_Click() { ListingReports::RunReport(Report::NotRecovered); }
+void frmMain::mnuBmNotGPSed_Click() { ListingReports::RunReport(Report::BmNotPositioned); }
+void frmMain::mnuRecNotPhoto_Click() { ListingReports::RunReport(Report::RecNotPhotoed); }
+void frmMain::mnuPostedHts_Click() { ListingReports::RunReport(Report::PostedHeights); }
