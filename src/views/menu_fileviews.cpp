@@ -1,9 +1,182 @@
 // Main-window handlers: Views of the listing, error, index, text and county files.
-#include "app/frm_main.h"
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <memory>
+#include <string>
+#include <vector>
 
-void frmMain::mnuViewHcl_Click() {}
-void frmMain::mnuViewVcl_Click() {}
-void frmMain::mnuViewError_Click() {}
-void frmMain::mnuViewFileIndex_Click() {}
-void frmMain::mnuViewText_Click() {}
-void frmMain::mnuOpenCounty_Click() {}
+#include "app/frm_main.h"
+#include "common/text.h"
+#include "platform/cp1252.h"
+#include "platform/printer.h"
+#include "platform/settings.h"
+#include "platform/ui.h"
+#include "views/frm_view.h"
+#include "views/print_array.h"
+
+namespace {
+
+const QString kListingTag = QStringLiteral("View listing");
+
+std::string PathBytes(const QString& p) { return QFile::encodeName(p).toStdString(); }
+
+void Tell(const QString& text) { Ui::MsgBox(text, Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle); }
+
+// The whole file as bytes; false when it cannot be read.
+bool ReadWhole(const QString& path, std::string& bytes) {
+  bytes.clear();
+  return !path.isEmpty() && QFileInfo(path).isFile() && Text::ReadFileBytes(PathBytes(path), bytes);
+}
+
+QString CantRead(const QString& path) { return QStringLiteral("Unable to read the file ") + path; }
+
+// A listing view: the horizontal or the vertical control listing.
+void ViewListing(frmMain* m, const QString& file, const QString& captionHead, const QString& missing,
+                 bool horizontal) {
+  frmView* v = frmView::Instance();
+  v->mnuViewDesc->setVisible(false);
+  v->mnuViewPhoto->setVisible(false);
+  v->FillClientArea();
+  v->SetBackColor(m->BackColor);
+  v->setWindowTitle(captionHead + file);
+  v->SetFontSize(8);
+  v->Tag = kListingTag;
+  if (file.isEmpty() || !QFileInfo(file).isFile()) {
+    Tell(missing);
+  } else {
+    std::string bytes;
+    if (!ReadWhole(file, bytes)) {
+      Tell(CantRead(file));
+    } else {
+      v->strFileType = horizontal ? QStringLiteral("hcl") : QStringLiteral("vcl");
+      v->SetTextBytes(bytes);
+      v->PrintLayout = horizontal ? ViewLayout::HorizontalListing : ViewLayout::VerticalListing;
+      v->ShowModal();
+    }
+  }
+  v->SetFontSize(10);
+}
+
+// While the index is on view, the viewer's Print prints its 145-column lines
+// whole (landscape, small type) instead of the plain 80-column text layout.
+class WidePrint {
+ public:
+  explicit WidePrint(frmView* v) : v_(v) {
+    action_ = new QAction(v_->mnuPrintDesc->text(), v_);
+    action_->setObjectName(QStringLiteral("mnuPrintWide"));
+    v_->mnuFile->insertAction(v_->mnuPrintDesc, action_);
+    v_->mnuPrintDesc->setVisible(false);
+    QObject::connect(action_, &QAction::triggered, v_, [v = v_] {
+      if (!Ui::ChoosePrinter(Printer::Current())) return;
+      std::vector<std::string> lines;
+      for (const QString& l : v->Text().split(QStringLiteral("\r\n"))) lines.push_back(Cp1252::FromQString(l));
+      while (!lines.empty() && lines.back().empty()) lines.pop_back();
+      PrintArray(lines, "", "", 0, 145);
+    });
+  }
+  ~WidePrint() {
+    v_->mnuFile->removeAction(action_);
+    delete action_;
+    v_->mnuPrintDesc->setVisible(true);
+  }
+  WidePrint(const WidePrint&) = delete;
+  WidePrint& operator=(const WidePrint&) = delete;
+
+ private:
+  frmView* v_;
+  QAction* action_;
+};
+
+}  // namespace
+
+void frmMain::mnuViewHcl_Click() {
+  ViewListing(this, HclFile, QStringLiteral("Hcl File - "), QStringLiteral("Hcl file not found!"), true);
+}
+
+void frmMain::mnuViewVcl_Click() {
+  ViewListing(this, VclFile, QStringLiteral("Vcl File - "), QStringLiteral("File not found!"), false);
+}
+
+void frmMain::mnuViewError_Click() {
+  frmView* v = frmView::Instance();
+  v->FillClientArea();
+  v->SetBackColor(BackColor);
+  v->setWindowTitle(QStringLiteral("Err File - ") + ErrFile);
+  std::string bytes;
+  if (!ReadWhole(ErrFile, bytes)) {
+    Tell(QStringLiteral("Err file not found!"));
+    return;
+  }
+  v->SetTextBytes(bytes);
+  v->ShowModal();
+}
+
+void frmMain::mnuViewFileIndex_Click() {
+  std::string bytes;
+  if (!ReadWhole(IndexFile, bytes)) {
+    Tell(QStringLiteral("Index file not found!"));
+    return;
+  }
+  frmView* v = frmView::Instance();
+  v->strFileType = QStringLiteral("ndx");
+  v->setWindowTitle(QStringLiteral("Index File - ") + IndexFile);
+  v->SetTextBytes(bytes);
+  const double size = v->FontSize();
+  v->SetFontSize(8);
+  {
+    WidePrint wide(v);
+    v->ShowModal();
+  }
+  v->SetFontSize(size);
+}
+
+void frmMain::mnuViewText_Click() {
+  const QString path = Ui::GetOpenFileName(QStringLiteral("Open"), QString(), QStringLiteral("*.txt"));
+  if (path.isEmpty()) return;
+  frmView* v = frmView::Instance();
+  v->mnuViewDesc->setVisible(false);
+  v->mnuViewPhoto->setVisible(false);
+  v->FillClientArea();
+  v->SetBackColor(BackColor);
+  v->setWindowTitle(QStringLiteral("Text File"));
+  Settings::SetWindowState(v, 2);
+  if (!QFileInfo(path).isFile()) {
+    Tell(QStringLiteral("File not found!"));
+    return;
+  }
+  std::string bytes;
+  if (!ReadWhole(path, bytes)) {
+    Tell(CantRead(path));
+    return;
+  }
+  v->strFileType = QStringLiteral("txt");
+  v->SetTextBytes(bytes);
+  v->ShowModal();
+}
+
+void frmMain::mnuOpenCounty_Click() {
+  const QString last = Settings::GetSetting(QStringLiteral("Settings"), QStringLiteral("LastCountyFullName"));
+  const QString folder =
+      Settings::GetSetting(QStringLiteral("Settings"), QStringLiteral("LastCountyDirectory"), QDir::homePath() + "/");
+  // The dialog opens in the last folder with the last file preselected.
+  const QString start = last.isEmpty() ? folder : QDir(folder).filePath(QFileInfo(last).fileName());
+  const QString path =
+      Ui::GetOpenFileName(QStringLiteral("Open County File"), start, QStringLiteral("County Files (County.*)"));
+  if (path.isEmpty()) return;
+  std::string bytes;
+  if (!ReadWhole(path, bytes)) {
+    Tell(CantRead(path));
+    return;
+  }
+  CtyFile = path;
+  frmView* v = frmView::Instance();
+  v->SetTextBytes(bytes);
+  v->ShowModeless();
+  v->setWindowTitle(QStringLiteral("County File - ") + CtyFile);
+  const QString dir = CtyFile.left(CtyFile.lastIndexOf('/') + 1);
+  Settings::SaveSetting(QStringLiteral("Settings"), QStringLiteral("LastCountyFullName"), CtyFile);
+  Settings::SaveSetting(QStringLiteral("Settings"), QStringLiteral("LastCountyDirectory"), dir);
+}
