@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 
 #include "common/text.h"
@@ -22,29 +23,82 @@ std::string InvalidAngle(std::string_view text) {
   return s;
 }
 
-// 0-based position of the first occurrence of c, npos when absent.
-std::size_t Find(std::string_view s, char c) { return s.find(c); }
+std::string_view TrimView(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
 
-// A part is acceptable when it is empty (counting as 0) or reads as a number. A
-// lone "." is what the packed D.MMSS form leaves as seconds when the text ends
-// after the minutes ("38.5"), so it counts as empty too.
-bool PartOk(std::string_view part) {
-  std::string t = Text::Trim(part);
-  return t.empty() || t == "." || Text::IsNumeric(t);
+// Cut of s at 0-based from, at most n characters; what exists when s is shorter.
+std::string_view Cut(std::string_view s, std::size_t from, std::size_t n = std::string_view::npos) {
+  return from >= s.size() ? std::string_view() : s.substr(from, n);
+}
+
+// Value of one degrees, minutes or seconds piece. An empty piece counts as 0; so
+// does a lone "." (what the packed D.MMSS form leaves as seconds when the text
+// ends after the minutes, "38.5"). Any other piece must read as a number: a piece
+// that does not ("UNKNOWN", a hemisphere letter left in) gives false.
+bool PieceValue(std::string_view piece, double& value) {
+  // Plain digits with at most one point and at most 15 digits: mantissa and
+  // power of ten are exact doubles, so one division is correctly rounded and
+  // equals the general conversion below.
+  std::uint64_t mant = 0;
+  int digits = 0, fraction = -1;
+  bool plain = !piece.empty() && piece.size() <= 16;
+  for (std::size_t i = 0; plain && i < piece.size(); ++i) {
+    char c = piece[i];
+    if (c >= '0' && c <= '9') {
+      mant = mant * 10 + static_cast<unsigned>(c - '0');
+      ++digits;
+      if (fraction >= 0) ++fraction;
+    } else if (c == '.' && fraction < 0) {
+      fraction = 0;
+    } else {
+      plain = false;
+    }
+  }
+  if (plain && digits > 0 && digits <= 15) {
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    value = static_cast<double>(mant);
+    if (fraction > 0) value /= kPow10[fraction];
+    return true;
+  }
+  std::string_view t = TrimView(piece);
+  if (t.empty() || t == ".") {
+    value = 0;
+    return true;
+  }
+  if (!Text::IsNumeric(t)) return false;
+  value = Text::Val(t);
+  return true;
 }
 
 void ParseDms(std::string_view angleStr, double& radians, std::string& errMsg) {
   radians = 0;
   errMsg.clear();
-  const std::string trimmed = Text::Trim(angleStr);
+  const std::string_view trimmed = TrimView(angleStr);
   std::string_view text = trimmed;
 
-  if (text.find_first_of("*#()") != std::string_view::npos) {
-    errMsg = InvalidAngle(trimmed);
-    return;
+  // One pass for the first place of every character that matters.
+  constexpr std::size_t npos = std::string_view::npos;
+  std::size_t firstPlus = npos, firstDash = npos, firstBlank = npos, firstComma = npos,
+              firstColon = npos, firstPoint = npos;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    switch (text[i]) {
+      case '*': case '#': case '(': case ')':
+        errMsg = InvalidAngle(trimmed);
+        return;
+      case '+': if (firstPlus == npos) firstPlus = i; break;
+      case '-': if (firstDash == npos) firstDash = i; break;
+      case ' ': if (firstBlank == npos) firstBlank = i; break;
+      case ',': if (firstComma == npos) firstComma = i; break;
+      case ':': if (firstColon == npos) firstColon = i; break;
+      case '.': if (firstPoint == npos) firstPoint = i; break;
+      default: break;
+    }
   }
-  std::size_t plus = Find(text, '+');
-  if (plus != std::string_view::npos && plus != 0) {
+  if (firstPlus != npos && firstPlus != 0) {
     errMsg = InvalidAngle(trimmed);
     return;
   }
@@ -53,62 +107,62 @@ void ParseDms(std::string_view angleStr, double& radians, std::string& errMsg) {
   if (!text.empty() && text[0] == '-') {
     negative = true;
     text.remove_prefix(1);
+    // Positions now count from the second character; the dash's first place
+    // after the sign has to be looked up again.
+    firstDash = text.find('-');
+    for (std::size_t* p : {&firstBlank, &firstComma, &firstColon, &firstPoint})
+      if (*p != npos) --*p;
   }
 
   // The separator: the first of these, by priority, that first occurs at the
-  // second character or later.
+  // second character or later; else "." likewise; else none.
   char sep = 0;
-  for (char c : {'-', ' ', ',', ':'}) {
-    std::size_t p = Find(text, c);
-    if (p != std::string_view::npos && p >= 1) {
-      sep = c;
-      break;
-    }
-  }
-  if (sep == 0) {
-    std::size_t p = Find(text, '.');
-    if (p != std::string_view::npos && p >= 1) sep = '.';
-  }
+  if (firstDash != npos && firstDash >= 1) sep = '-';
+  else if (firstBlank != npos && firstBlank >= 1) sep = ' ';
+  else if (firstComma != npos && firstComma >= 1) sep = ',';
+  else if (firstColon != npos && firstColon >= 1) sep = ':';
+  else if (firstPoint != npos && firstPoint >= 1) sep = '.';
 
-  std::string d, m, s;
+  std::string_view d, m, s;
+  std::string packedSeconds;  // seconds of the D.MMSSsss form, with their point put back
   if (sep != 0 && sep != '.') {
-    std::string* parts[3] = {&d, &m, &s};
+    std::string_view* parts[3] = {&d, &m, &s};
     std::size_t start = 0;
     for (int k = 0; k < 3; ++k) {
       std::size_t end = text.find(sep, start);
-      *parts[k] = std::string(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+      *parts[k] = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
       if (end == std::string_view::npos) break;
       start = end + 1;
     }
   } else if (sep == '.') {
-    const long p = static_cast<long>(Find(text, '.')) + 1;  // 1-based
+    const std::size_t p = firstPoint + 1;  // 1-based position of the point
     if (p >= 6) {
-      d = Text::Mid(text, 1, p - 5);
-      m = Text::Mid(text, p - 4, 2);
-      s = Text::Mid(text, p - 2);
+      d = Cut(text, 0, p - 5);
+      m = Cut(text, p - 5, 2);
+      s = Cut(text, p - 3);
     } else {
-      d = Text::Mid(text, 1, p - 1);
-      m = Text::Mid(text, p + 1, 2);
-      s = Text::Mid(text, p + 3, 2) + "." + Text::Mid(text, p + 5);
+      d = Cut(text, 0, p - 1);
+      m = Cut(text, p, 2);
+      packedSeconds.assign(Cut(text, p + 2, 2));
+      packedSeconds.push_back('.');
+      packedSeconds.append(Cut(text, p + 4));
+      s = packedSeconds;
     }
   } else {
     if (text.size() >= 5) {
-      s = Text::Right(text, 2);
-      m = Text::Mid(text, static_cast<long>(text.size()) - 3, 2);
-      d = Text::Left(text, static_cast<long>(text.size()) - 4);
+      s = text.substr(text.size() - 2);
+      m = text.substr(text.size() - 4, 2);
+      d = text.substr(0, text.size() - 4);
     } else {
       errMsg = InvalidAngle(text);
     }
   }
 
-  // A piece that is there but is no number ("UNKNOWN", a hemisphere letter left
-  // in) is an invalid angle, not a silent 0.
-  if (errMsg.empty() && !(PartOk(d) && PartOk(m) && PartOk(s))) {
+  double dv = 0, mv = 0, sv = 0;
+  if (!(PieceValue(d, dv) && PieceValue(m, mv) && PieceValue(s, sv))) {
     errMsg = InvalidAngle(trimmed);
     return;
   }
-
-  const double dv = Text::Val(d), mv = Text::Val(m), sv = Text::Val(s);
   if (dv >= 360) errMsg = kInvalidDegrees;
   if (mv >= 60) errMsg = kInvalidMinutes;
   if (sv >= 60) errMsg = kInvalidSeconds;

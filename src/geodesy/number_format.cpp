@@ -205,12 +205,19 @@ std::string Format(std::string_view Value, std::string_view Pattern) {
   return std::string(Value);
 }
 
+namespace {
+std::string PadTo(std::string s, std::size_t width) {
+  if (s.size() < width) s.insert(0, width - s.size(), ' ');
+  return s;
+}
+}  // namespace
+
 std::string FormatPadded(double Value, std::string_view Pattern) {
-  return Text::PadLeft(Format(Value, Pattern), Pattern.size());
+  return PadTo(Format(Value, Pattern), Pattern.size());
 }
 
 std::string FormatPadded(std::string_view Value, std::string_view Pattern) {
-  return Text::PadLeft(Format(Value, Pattern), Pattern.size());
+  return PadTo(Format(Value, Pattern), Pattern.size());
 }
 
 std::string FormatDate(int Year, int Month, int Day, std::string_view Pattern) {
