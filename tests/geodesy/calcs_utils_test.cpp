@@ -86,6 +86,7 @@ TEST(CalcsText, StripHtmlTags) {
       {"<T<TD>R>", ""},          // <TD> goes before <TR>, which then forms and goes too
       {"<T<TR>D>", "<TD>"},      // <TR> goes after <TD>: the <TD> formed then stays
       {"\r<TD>\n", "\r\n"},      // line breaks go first
+      {"<TD<TD>>", "<TD>"},      // one pass per tag: a tag formed by a removal stays
       {"<P>x</P>", "<P>x</P>"},
   };
   for (const auto& c : cases) EXPECT_EQ(Calcs::StripHtmlTags(c.in), c.out) << c.in;
