@@ -93,7 +93,7 @@ TEST(RefObjects, ReportOfTableNearMarksAndLandmarks) {
       " AA1234| AA1235 STATION RM 1                         12.345 METERS 0450000.0 |",
       " AA1234| AA1236 STATION RM 2                         15.000 METERS 1350000.0 |",
       " AA1234| AA1237 NEAR HILL                           246.639 METERS 3084140.1 |",
-      " AA1234| AA1238 CHURCH SPIRE                       APPROX. 4.3 KM 3294034.6 |",
+      " AA1234| AA1238 CHURCH SPIRE                        APPROX. 4.3 KM 3294034.6 |",
       kRule,
       " PID    Name                           Latitude        Longitude",
       " AA1234 STATION                        39 00 00.00000  077 00 00.00000",
