@@ -4,6 +4,7 @@
 //
 // The menu handlers are defined beside the code they drive: each file
 // src/<subsystem>/menu_<topic>.cpp defines the frmMain handlers of its commands.
+#include <QColor>
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
@@ -45,6 +46,26 @@ class frmMain : public QMainWindow {
   QAction* Item(const QString& name) const;
   // Every item name in menu order (tests compare the tree).
   QStringList ItemNames() const;
+  // The drop-down of a menu item that has one (e.g. "mnuFile", "mnuOpen"); nullptr if none.
+  QMenu* SubMenu(const QString& name) const;
+
+  // A colour of the Windows form as a QColor.
+  static QColor WinColor(int colour);
+  // Applies ForeColor and BackColor to the window.
+  void ApplyColours();
+
+  // Opens the help page named by HelpFile (F1 in any window, Help > Kormanet Help).
+  void ShowHelp();
+
+  // Ends the program at once: the window disappears and the event loop stops; no
+  // placement is saved and no other window's unload runs.
+  void EndProgram();
+  bool Ended() const { return ended_; }
+  // Set by the start procedure while the event loop runs (EndProgram stops it then).
+  static inline bool QuitLoopOnEnd = false;
+
+  // Main window unload: placement saved, then the program ends.
+  void Form_Unload();
 
   // Opening datasheet files.
   void SetUpDatFile();
@@ -127,5 +148,7 @@ class frmMain : public QMainWindow {
  private:
   void BuildMenus();
   QHash<QString, QAction*> items_;
+  QHash<QString, QMenu*> menus_;
   QStringList itemOrder_;
+  bool ended_ = false;
 };

@@ -1,10 +1,50 @@
 #include "app/start.h"
 
 #include <QApplication>
+#include <memory>
+
+#include "app/frm_main.h"
+#include "app/frm_orv_splash.h"
+#include "platform/app_path.h"
+#include "platform/clock.h"
+#include "platform/pump.h"
+#include "platform/settings.h"
+#include "platform/ui.h"
 
 namespace Start {
+frmMain* Begin() {
+  if (!App::AcquireInstanceLock()) {
+    Ui::MsgBox("Previous instance already running!", Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
+    return nullptr;
+  }
+  auto main = std::make_unique<frmMain>();
+  if (!main->Form_Load()) return nullptr;
+  {
+    frmORVSplash splash;
+    splash.show();
+    splash.repaint();
+    Pump::DoEvents();
+    // No saved position means the first run: the disclaimer stays longer.
+    const bool firstRun = Settings::GetSetting("frmMain", "Top", "").isEmpty();
+    Clock::Wait(firstRun ? 5000 : 2000, /*paintOnly=*/true);
+  }
+  main->show();
+  return main.release();
+}
+
 int Main(int argc, char** argv) {
   QApplication app(argc, argv);
-  return 0;
+  QCoreApplication::setApplicationName(QStringLiteral("Kormanet"));
+  QCoreApplication::setOrganizationName(QStringLiteral("Kormanet"));
+  QApplication::setWindowIcon(ProgramIcon());
+  // The program ends through the main window only (its unload, Exit, Esc).
+  app.setQuitOnLastWindowClosed(false);
+  std::unique_ptr<frmMain> main(Begin());
+  if (!main) return 0;
+  frmMain::QuitLoopOnEnd = true;
+  int rc = app.exec();
+  frmMain::QuitLoopOnEnd = false;
+  App::ReleaseInstanceLock();
+  return rc;
 }
 }  // namespace Start
