@@ -1,7 +1,9 @@
 // Angle text: the parser, the formatter and the packed-entry check.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <random>
 #include <limits>
 #include <string>
 
@@ -97,6 +99,24 @@ TEST(CalcsAngles, ReportsErrorsWithZeroRadians) {
     Calcs::DmsStrToRad(c.text, rad, err);
     EXPECT_EQ(err, c.err) << c.text;
     EXPECT_EQ(rad, 0.0) << c.text;
+  }
+}
+
+// Seconds texts of many digits read exactly as the standard conversion reads them.
+TEST(CalcsAngles, SecondsReadExactly) {
+  std::mt19937_64 rng(42);
+  for (int i = 0; i < 2000; ++i) {
+    const int intDigits = 1 + static_cast<int>(rng() % 2), fracDigits = static_cast<int>(rng() % 16);
+    std::string sec = std::to_string(rng() % (intDigits == 1 ? 10 : 60));
+    if (fracDigits > 0 || i % 7 == 0) sec += ".";
+    for (int k = 0; k < fracDigits; ++k) sec.push_back(static_cast<char>('0' + rng() % 10));
+    double expected = 0;
+    std::from_chars(sec.data(), sec.data() + sec.size(), expected);
+    double rad = 0;
+    std::string err;
+    Calcs::DmsStrToRad("12 34 " + sec, rad, err);
+    ASSERT_EQ(err, "") << sec;
+    EXPECT_EQ(rad, Calcs::DegToRad(12 + 34 / 60.0 + expected / 3600.0)) << sec;
   }
 }
 
