@@ -45,9 +45,12 @@ class frmGetFile : public QDialog {
  protected:
   void closeEvent(QCloseEvent* e) override;
   void reject() override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   explicit frmGetFile(QWidget* parent = nullptr);
   void FillDrives();
+  void FillFiles(const QStringList& keepSelected);
+  void SelectDriveOf(const QString& folder);
   QString folder_;
 };

@@ -28,6 +28,7 @@ class dlgText : public QDialog {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void reject() override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   explicit dlgText(QWidget* parent = nullptr);

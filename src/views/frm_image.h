@@ -2,6 +2,7 @@
 // The picture viewer: one picture file at its own size in a scrolling
 // viewport, printing, and on F10 a list of the .jpg files of the last
 // datasheet folder to switch between. Callers call LoadPic and then show it.
+#include <QImage>
 #include <QMainWindow>
 #include <QString>
 #include <string>
@@ -29,6 +30,8 @@ class frmImage : public QMainWindow {
   void mnuExit_Click();
   // F10: fills cboPicViewer with the .jpg files of LastDatDirectory and shows it.
   void ShowPicList();
+  // An entry of the visible list chosen: loads that file.
+  void cboPicViewer_Click(int index);
 
   QWidget* Picture1 = nullptr;   // the viewport
   QLabel* Picture2 = nullptr;    // the picture, at its own size
@@ -46,6 +49,7 @@ class frmImage : public QMainWindow {
   explicit frmImage(QWidget* parent = nullptr);
   void RestorePlacement();
   QString picFile_;
+  QImage image_;  // the picture on view, for printing
 };
 
 namespace Pictures {
