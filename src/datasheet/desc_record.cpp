@@ -3,14 +3,8 @@
 #include <cstring>
 
 // The program's version numbers come from the build (CMakeLists.txt).
-#ifndef KN_VERSION_MAJOR
-#define KN_VERSION_MAJOR 1
-#endif
-#ifndef KN_VERSION_MINOR
-#define KN_VERSION_MINOR 0
-#endif
-#ifndef KN_VERSION_REVISION
-#define KN_VERSION_REVISION 0
+#if !defined(KN_VERSION_MAJOR) || !defined(KN_VERSION_MINOR) || !defined(KN_VERSION_REVISION)
+#error "KN_VERSION_MAJOR, KN_VERSION_MINOR and KN_VERSION_REVISION must be defined by the build"
 #endif
 
 namespace WriteDesc {

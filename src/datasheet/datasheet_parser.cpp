@@ -1,0 +1,592 @@
+// The datasheet parser: one pass over the lines of one datasheet, each line
+// examined by its fixed columns (1-based) and the texts it contains.
+#include "datasheet/datasheet_parser.h"
+
+#include <cmath>
+#include <exception>
+
+#include "common/config.h"
+#include "common/date_parse.h"
+#include "common/text.h"
+#include "geodesy/calcs.h"
+
+namespace WriteDesc {
+
+namespace {
+
+// Columns a..b of a line (what exists of them).
+std::string_view Cols(std::string_view s, std::size_t a, std::size_t b) {
+  if (a > s.size() || b < a) return {};
+  std::size_t len = b - a + 1;
+  return s.substr(a - 1, len);
+}
+// Column a to the end of the line.
+std::string_view From(std::string_view s, std::size_t a) {
+  if (a < 1) a = 1;
+  if (a > s.size()) return {};
+  return s.substr(a - 1);
+}
+// The text t stands at column a.
+bool At(std::string_view s, std::size_t a, std::string_view t) { return Cols(s, a, a + t.size() - 1) == t; }
+bool Has(std::string_view s, std::string_view t) { return s.find(t) != std::string_view::npos; }
+// 1-based position of t in s, 0 when absent.
+std::size_t Pos(std::string_view s, std::string_view t) {
+  std::size_t p = s.find(t);
+  return p == std::string_view::npos ? 0 : p + 1;
+}
+std::string_view TrimView(std::string_view s) {
+  std::size_t a = 0, b = s.size();
+  while (a < b && s[a] == ' ') ++a;
+  while (b > a && s[b - 1] == ' ') --b;
+  return s.substr(a, b - a);
+}
+bool AllBlank(std::string_view s) { return TrimView(s).empty(); }
+std::string Cat(std::string_view a, std::string_view b, std::string_view c) {
+  std::string s;
+  s.reserve(a.size() + b.size() + c.size());
+  s.append(a).append(b).append(c);
+  return s;
+}
+std::string Pad(std::string_view s, std::size_t w) { return Text::PadRight(s, w); }
+
+// A text that reads as a date, written yyyymmdd; false when it does not.
+bool DateDigits(std::string_view text, std::string& out) {
+  Dates::Ymd d;
+  if (!Dates::ParseDate(text, d)) return false;
+  out = Dates::FormatYyyymmdd(d);
+  return true;
+}
+
+std::string WithoutDots(std::string_view s) {
+  std::string r;
+  r.reserve(s.size());
+  for (char c : s)
+    if (c != '.') r += c;
+  return r;
+}
+
+// Thrown when a lookup cannot read its support file; ends the parse.
+struct ParseFailure {
+  std::string What;
+};
+
+// The working values of one parse.
+struct Parse {
+  Parse(DescRecord& rec, bool doPos, bool doMark, bool doDesc)
+      : R(rec), DoPos(doPos), DoMark(doMark), DoDesc(doDesc) {}
+  DescRecord& R;
+  bool DoPos, DoMark, DoDesc;
+  std::string Desc;      // description text built so far
+  std::string Hist;      // one 18-character entry per history line
+  int Para = 0;          // number of the current description paragraph
+  std::string RefText;   // reference-object entries collected so far
+  std::string AzName;    // columns 25-54 of the last ":UTM" line
+  bool AzSet = false;
+  std::string SatDate;   // last date found on a "+SATELLIT" line
+
+  void Lookup(std::string& code, std::string_view name) {
+    std::string err, group;
+    LookupContributor(code, group, name, err);
+    if (!err.empty()) throw ParseFailure{err};
+  }
+
+  void TypeLetter(char letter) {
+    std::string t = Text::Trim(NullsToSpaces(R.TypeCodes.view()));
+    t += letter;
+    R.TypeCodes = Text::Left(t, 5);
+  }
+
+  // ---- keyword rules ----
+  void HorizontalPosition(std::string_view line) {
+    R.HDatum = "83";
+    if (Has(line, "(")) {
+      std::string_view tag = Cols(line, 17, 22);
+      std::size_t p = tag.find(')');
+      if (p != std::string_view::npos) tag = tag.substr(0, p);
+      R.HDatumTag = FitField(tag, 6);
+    }
+    std::string lat, lon;
+    std::string_view latH, lonH;
+    if (At(line, 26, "-")) {
+      lat = Cat(Cols(line, 29, 30), Cols(line, 32, 33), Cols(line, 35, 42));
+      latH = Cols(line, 44, 44);
+      lon = Cat(Cols(line, 47, 49), Cols(line, 51, 52), Cols(line, 54, 61));
+      lonH = Cols(line, 63, 63);
+    } else {
+      lat = Cat(Cols(line, 25, 26), Cols(line, 28, 29), Cols(line, 31, 38));
+      latH = Cols(line, 40, 40);
+      lon = Cat(Cols(line, 46, 48), Cols(line, 50, 51), Cols(line, 53, 60));
+      lonH = Cols(line, 62, 62);
+    }
+    R.Latitude = lat;
+    R.LatHemi = latH;
+    R.Longitude = lon;
+    R.LonHemi = lonH;
+    // Whole seconds: the point and the empty decimals become blanks.
+    if (R.Latitude.view().substr(6) == ".     ") std::fill(R.Latitude.c + 6, R.Latitude.c + 12, ' ');
+    if (R.Longitude.view().substr(7) == ".     ") std::fill(R.Longitude.c + 7, R.Longitude.c + 13, ' ');
+
+    if (At(line, 69, "ADJUSTED")) {
+      R.HPosSource = "A";
+    } else if (At(line, 69, "GPS HAND HELD 1") || At(line, 69, "DGPS") || At(line, 69, "HD_HELD1")) {
+      R.HOrder = "4";
+      R.HPosMethod = "X";
+      R.HPosSource = "O";
+    } else if (At(line, 69, "GPS HAND HELD 2") || At(line, 69, "AGPS") || At(line, 69, "HD_HELD2")) {
+      R.HOrder = "4";
+      R.HPosMethod = "W";
+      R.HPosSource = "O";
+    } else {
+      R.HPosSource = "S";
+    }
+  }
+
+  void OrthometricHeight(std::string_view line, std::string_view datum) {
+    R.VDatum = datum;
+    R.OrthoHeight = TrimView(At(line, 26, "-") ? Cols(line, 33, 40) : Cols(line, 29, 36));
+    struct Src {
+      std::string_view Text, Source, Method;
+    };
+    static constexpr Src table[] = {
+        {"ADJUSTED", "A", "N"}, {"ADJ UNCH", "B", "N"}, {"POSTED", "P", "N"},   {"READJUST", "O", "N"},
+        {"N HEIGHT", "U", "N"}, {"RESET", "R", "N"},    {"COMPUTED", "O", "N"}, {"LEVELING", "H", "N"},
+        {"N LEVEL", "O", "N"},  {"GPS OBS", "S", "G"},  {"VERT ANG", "O", "T"}, {"SCALED", "S", " "},
+        {"U HEIGHT", "U", "N"}, {"VERTCON", "V", " "}};
+    for (const Src& s : table) {
+      if (At(line, 69, s.Text)) {
+        R.VSource = s.Source;
+        R.VMethod = s.Method;
+        return;
+      }
+    }
+  }
+
+  void EllipsoidHeight(std::string_view line) {
+    R.EllipHeight = TrimView(Cols(line, 26, 38));
+    std::string_view when = Cols(line, 59, 66);
+    if (!AllBlank(when)) {
+      std::string d(when);
+      if (Cols(line, 62, 63) == "??") d.replace(3, 2, "01");
+      std::string ymd;
+      if (DateDigits(d, ymd)) R.EllipDate = ymd;
+    }
+    if (At(line, 69, "GPS OBS")) {
+      R.EllipStatus = "A";
+      R.EllipMethod = "G";
+    }
+  }
+
+  void GeoidHeight(std::string_view line) {
+    if (At(line, 69, "EGM96")) R.GeoidModel = "EG96";
+    else R.GeoidModel = Cat("  ", Cols(line, 74, 75), "");
+    R.GeoidHeight = TrimView(Cols(line, 26, 38));
+    R.GeoidStatus = "A";
+  }
+
+  // Order letters shared by the vertical and ellipsoid order lines; 0 for none.
+  static char OrderOf(std::string_view line) {
+    if (At(line, 25, "FI")) return '1';
+    if (At(line, 25, "S")) return '2';
+    if (At(line, 25, "T")) return '3';
+    if (At(line, 25, "FO")) return '4';
+    return 0;
+  }
+  static char ClassOf(std::string_view line) {
+    if (At(line, 41, "0")) return '0';
+    if (At(line, 41, "II")) return '2';
+    if (At(line, 41, "I")) return '1';
+    return 0;
+  }
+
+  void HorizontalOrder(std::string_view line) {
+    if (At(line, 25, "A")) R.HOrder = "A";
+    else if (At(line, 25, "B")) R.HOrder = "B";
+    else if (At(line, 25, "FI")) R.HOrder = "1";
+    else if (At(line, 25, "S")) R.HOrder = "2";
+    else if (At(line, 25, "T")) R.HOrder = "3";
+    else if (At(line, 25, "FO")) R.HOrder = "4";
+    if (Has(line, "CORS")) R.HOrder = "A";
+  }
+
+  void VerticalOrder(std::string_view line) {
+    if (char o = OrderOf(line)) R.VOrder.c[0] = o;
+    if (char c = ClassOf(line)) R.VClass.c[0] = c;
+    else if (At(line, 31, "?")) R.VClass = "?";
+  }
+
+  void EllipsoidOrder(std::string_view line) {
+    if (char o = OrderOf(line)) R.EllipOrder.c[0] = o;
+    if (char c = ClassOf(line)) R.EllipClass.c[0] = c;
+  }
+
+  void Quadrangle(std::string_view line) {
+    std::string_view t = TrimView(From(line, 25));
+    std::size_t p = t.find('(');
+    if (p != std::string_view::npos) {
+      R.QuadYear = t.substr(p + 1, 4);
+      R.QuadName = TrimView(t.substr(0, p));
+    } else {
+      R.QuadName = t;
+    }
+  }
+
+  void Marker(std::string_view line) {
+    if (DoMark) {
+      if (Has(line, "ANTENNA REFERENCE POINT")) {
+        R.MarkerCode = "Z ";
+        R.SettingCode = "00";
+        R.SpecificSetting = "ANTENNA REFERENCE POINT";
+      } else {
+        std::string code = Text::RTrim(Cols(line, 17, 18));
+        R.MarkerCode = code;
+        std::string cat, err;
+        GetMonumentCategory(code, cat, err);
+        if (!err.empty()) throw ParseFailure{err};
+        R.MonCategory = cat;
+      }
+    }
+    if (DoPos && R.HPosMethod.blank()) {
+      if (R.MarkerCode == "DS") R.HPosMethod = "F";
+      else if (R.MarkerCode == "DE") R.HPosMethod = "E";
+      else if (R.MonCategory == "L") R.HPosMethod = "I";
+    }
+  }
+
+  void Setting(std::string_view line) {
+    double v = std::nearbyint(Text::Val(Cols(line, 18, 19)));
+    R.SettingCode = Calcs::Format(v, "00");
+  }
+
+  void SpecificSettingLine(std::string_view line) {
+    std::string_view sc = R.SettingCode.view();
+    if (sc == "00" || sc == "02" || sc == "04" || (sc >= "30" && sc <= "41") || sc == "45" || sc == "55" ||
+        sc == "65")
+      R.SpecificSetting = Cols(line, 17, 48);
+  }
+
+  void Projection(std::string_view line) {
+    bool units = false;
+    if (At(line, 21, "PROJECTING")) {
+      R.ProjectionCode = "P";
+      R.ProjectionAmount = Cols(line, 32, 33);
+      units = true;
+    } else if (At(line, 21, "RECESSED")) {
+      R.ProjectionCode = "R";
+      R.ProjectionAmount = Cols(line, 30, 31);
+      units = true;
+    } else if (At(line, 21, "FLUSH")) {
+      R.ProjectionCode = "F";
+    }
+    if (units) R.ProjectionUnits = Has(line, "CENTIMETER") ? "CM" : "FT";
+  }
+
+  void SatelliteDate(std::string_view line) {
+    std::string t(TrimView(From(line, 45)));
+    std::string ymd;
+    if (DateDigits(t, ymd)) {
+      SatDate = ymd;
+    } else {
+      // An eight-digit year, month, day turned into month/day/year.
+      std::string mdy = Text::Mid(t, 5, 2) + "/" + Text::Mid(t, 7, 2) + "/" + Text::Mid(t, 1, 4);
+      if (DateDigits(mdy, ymd)) SatDate = ymd;
+    }
+    R.SatObsDate = SatDate;
+  }
+
+  void HistoryLine(std::string_view line) {
+    if (At(line, 24, "Date")) return;
+    std::string entry(Cols(line, 24, 31));
+    entry.append(Cols(line, 33, 33)).append(Cols(line, 50, 55)).append("   ");
+    Hist += FitField(entry, 18);
+    if (At(line, 33, "FIRST OBSERVED") || At(line, 33, "MONUMENTED")) {
+      R.MonumentedDate = Cols(line, 24, 31);
+      R.MonumentedBy = Cols(line, 50, 55);
+      return;
+    }
+    R.LastRecDate = Cols(line, 24, 31);
+    R.LastRecBy = Cols(line, 50, 55);
+    std::string_view c = Cols(line, 33, 36);
+    if (c == "GOOD") R.LastCond = "G";
+    else if (c == "POOR") R.LastCond = "P";
+    else if (c == "MONU" || c == "FIRS") R.LastCond = "S";
+    else if (c == "MARK" || c == "NOT ") R.LastCond = "N";
+    else if (c == "OTHE") R.LastCond = "O";
+  }
+
+  // The one keyword rule whose nine-character key equals columns 8-16.
+  void Keyword(std::string_view line) {
+    std::string_view key = Cols(line, 8, 16);
+    if (key.size() != 9) return;
+    const bool dash22 = At(line, 22, "-");
+    switch (key[0]) {
+      case ' ':
+        if (key == "  PID    ") R.Pid = Cols(line, 25, 30);
+        else if (key == "  DESIGNA") R.Designation = Cols(line, 25, 64);
+        else if (key == "  CORS_ID") R.CorsId = Cols(line, 25, 28);
+        else if (key == "  CBN    ") TypeLetter('B');
+        else if (key == "  CORS   ") TypeLetter('C');
+        else if (key == "  FBN    ") TypeLetter('A');
+        else if (key == "  HT_MOD ") TypeLetter('H');
+        else if (key == "  PACS   ") TypeLetter('P');
+        else if (key == "  SACS   ") TypeLetter('S');
+        else if (key == "  TIDAL B") TypeLetter('T');
+        else if (key == "  EPOCH D") { if (DoPos) R.EpochDate = Cols(line, 31, 39); }
+        else if (key == "  LAPLACE") { if (DoPos && dash22) R.Laplace = Cols(line, 32, 37); }
+        else if (key == "  ELLIP H") { if (DoPos && dash22) EllipsoidHeight(line); }
+        else if (key == "  GEOID H") { if (DoPos && dash22) GeoidHeight(line); }
+        else if (key == "  DYNAMIC") { if (DoPos && dash22) R.DynamicHeight = Cols(line, 31, 38); }
+        else if (key == "  MODELED") {
+          if (DoPos && dash22) {
+            std::string g;
+            for (char ch : Cols(line, 28, 36))
+              if (ch != ',') g += ch;
+            R.ModeledGravity = g;
+          }
+        }
+        else if (key == "  HORZ OR") { if (DoPos) HorizontalOrder(line); }
+        else if (key == "  VERT OR") { if (DoPos) VerticalOrder(line); }
+        else if (key == "  ELLP OR") { if (DoPos) EllipsoidOrder(line); }
+        else if (key == "  LOCAL  ") {
+          if (At(line, 18, "AVERAGE")) {
+            R.LocalAccN = Cols(line, 59, 62);
+            R.LocalAccE = Cols(line, 66, 69);
+            R.LocalAccEllip = Cols(line, 73, 76);
+          }
+        }
+        else if (key == "  NETWORK") {
+          R.HOrder = "0";
+          R.NetAccN = Cols(line, 59, 62);
+          R.NetAccE = Cols(line, 66, 69);
+          R.NetAccEllip = Cols(line, 73, 76);
+        }
+        else if (key == "  STATE/C") {
+          if (DoMark) {
+            R.State = Cols(line, 25, 26);
+            R.County = Cols(line, 28, 47);
+            R.Country = Config::IniCountry;
+          }
+        }
+        else if (key == "  USGS QU") { if (DoMark) Quadrangle(line); }
+        else if (key == "  HISTORY") HistoryLine(line);
+        break;
+      case '*':
+        if (!DoPos) break;
+        if (key == "* NAD 83(" || key == "* NAD 83 ") HorizontalPosition(line);
+        else if (key == "* NGVD 29") OrthometricHeight(line, "29");
+        else if (key == "* NAVD 88") OrthometricHeight(line, "88");
+        else if (key == "* ASVD02 ") OrthometricHeight(line, "AS");
+        else if (key == "* PRVD02 ") OrthometricHeight(line, "PR");
+        else if (key == "* GUVD04 ") OrthometricHeight(line, "GU");
+        else if (key == "* LOCAL T") OrthometricHeight(line, "LT");
+        break;
+      case '_':
+        if (key == "_MARKER: ") { if (DoMark || DoPos) Marker(line); }
+        if (!DoMark) break;
+        if (key == "_SETTING:") Setting(line);
+        else if (key == "_SP_SET: ") SpecificSettingLine(line);
+        else if (key == "_STAMPING") R.Stamping = Cols(line, 19, 68);
+        else if (key == "_PROJECTI") Projection(line);
+        else if (key == "_MARK LOG") R.MarkLogo = From(line, 20);
+        else if (key == "_MAGNETIC") R.Magnetic = Cols(line, 19, 19);
+        else if (key == "_STABILIT") R.Stability = Cols(line, 20, 20);
+        else if (key == "_SATELLIT") {
+          std::string_view s = Cols(line, 54, 61);
+          R.SatSuitable = s == "SUITABLE" ? "Y" : s == "NOT SUIT" ? "N" : " ";
+        }
+        break;
+      case '+':
+        if (DoMark && key == "+SATELLIT") SatelliteDate(line);
+        break;
+      default:
+        break;
+    }
+  }
+
+  // ---- sentence rules; S2 may join the next line into line ----
+  // A joined line is built in one of two buffers, in turn, so that the previous
+  // line (possibly the last joined one) stays valid.
+  std::string JoinBuf[2];
+  int JoinNext = 0;
+
+  void Sentences(std::string_view& line, std::string_view prev, const std::vector<std::string>& lines,
+                 std::size_t i) {
+    // S1
+    if (Has(line, "established by GPS")) R.HPosMethod = "G";
+    // S2: horizontal adjustment.
+    if (Has(line, "and adjusted by") && Has(prev, "horizontal coordinates")) {
+      if (!Has(line, " in ") && i + 1 < lines.size()) {
+        std::string& buf = JoinBuf[JoinNext];
+        JoinNext ^= 1;
+        buf.assign(line);
+        if (!buf.empty() && buf.back() != ' ') buf += ' ';
+        buf.append(From(lines[i + 1], 9));
+        line = buf;
+      }
+      std::size_t by = Pos(line, "adjusted by the ");
+      std::size_t start = by ? by + 16 : 16;
+      std::size_t in = Pos(line, " in ");
+      std::string_view name;
+      if (in >= start) name = TrimView(line.substr(start - 1, in - start));
+      std::string code;
+      Lookup(code, name);
+      R.HAdjustedBy = code;
+      std::string ymd;
+      if (DateDigits(WithoutDots(From(line, in + 4)), ymd)) R.HAdjustDate = ymd;
+    }
+    // S3
+    if (At(line, 8, ".No horizontal observational check")) R.NoHCheck = "N";
+    // S4
+    if (Has(line, "established by VLBI")) R.HPosMethod = "V";
+    else if (Has(line, "established by GPS")) R.HPosMethod = "G";
+    // S5
+    if (At(line, 8, ".This is a SPECIAL STATUS position")) R.SpecialStatus = "Y";
+    // S6: vertical adjustment.
+    if (Has(line, "and adjusted") && Has(prev, "orthometric height")) {
+      std::size_t in = Pos(line, " in ");
+      std::string_view name;
+      if (in >= 29) name = line.substr(28, in - 29);
+      std::string code;
+      Lookup(code, name);
+      R.VAdjustedBy = code;
+      std::string ymd;
+      if (DateDigits(WithoutDots(From(line, in + 4)), ymd)) R.VAdjustDate = ymd;
+    }
+    // S7
+    if (At(line, 8, ".No vertical observational check")) R.NoVCheck = "N";
+    // S8
+    if (Has(line, "DEFLEC")) R.DeflecModel = Cols(line, 56, 57);
+    // S9
+    if (std::size_t p = Pos(line, "is referenced to"); p && Has(prev, "ellipsoidal height"))
+      R.EllipDatum = Cols(line, p + 21, p + 22);
+  }
+
+  // ---- table rules ----
+  void Tables(std::string_view line) {
+    // T1: state plane zones, each stored once in the first free slot.
+    if (At(line, 8, ";SPC")) {
+      std::string_view zone = Cols(line, 13, 17);
+      Field<5>* slots[] = {&R.SpcZone1, &R.SpcZone2, &R.SpcZone3, &R.SpcZone4, &R.SpcZone5};
+      for (Field<5>* s : slots) {
+        if (AllBlank(NullsToSpaces(s->view()))) {
+          *s = zone;
+          break;
+        }
+        if (*s == zone) break;
+      }
+    }
+    // T2: the azimuth mark.
+    if (At(line, 8, ":UTM")) {
+      AzName = Cols(line, 25, 54);
+      AzSet = true;
+    }
+    // T3: a row of the reference-object box.
+    if (At(line, 8, "| ") && !AllBlank(Cols(line, 13, 15))) {
+      if (RefText.size() < R.RefMarks.Width) {
+        std::string_view obj = Cols(line, 17, 46);
+        std::string entry = Pad(Cols(line, 10, 15), 6);
+        // The azimuth mark is matched on its whole 30-character name; a
+        // datasheet without an azimuth mark line has none to match.
+        if (AzSet && !AllBlank(AzName) && Pad(obj, 30) == Pad(AzName, 30)) entry += 'A';
+        else if (Text::InStr(line, " RM ", 17)) entry += 'R';
+        else if (Text::InStr(line, " AZ ", 17)) entry += 'Z';
+        else entry += 'N';
+        if (At(line, 53, "APPROX")) {
+          std::string km = Calcs::FormatPadded(Cols(line, 60, 63), "####.###");
+          entry += Pad(km, 8) + "KM";
+        } else {
+          entry += Pad(Cols(line, 52, 59), 8) + " M";
+        }
+        entry += Pad(Cols(line, 68, 76), 9);
+        entry += Pad(obj, 30);
+        RefText += entry;
+      }
+      R.RefMarks = RefText;
+    }
+    // T4
+    if (At(line, 34, "SUPERSEDED SURVEY CONTROL")) R.HasSuperseded = "Y";
+  }
+
+  // ---- description text ----
+  void HeaderRule(std::string_view header, bool recovery) {
+    std::string code, year, init, err;
+    ParseRecoveryHeader(header, code, year, init, err);
+    if (!err.empty()) throw ParseFailure{err};
+    if (Para < 1 || Hist.size() < static_cast<std::size_t>(Para) * 18) return;
+    std::size_t at = static_cast<std::size_t>(Para - 1) * 18;
+    if (Hist.compare(at, 4, year) == 0 && year.size() == 4 && code.size() == 6 && Hist.compare(at + 9, 6, code) == 0) {
+      std::string fit = FitField(init, 3);
+      Hist.replace(at + 15, 3, fit);
+      if (recovery) R.LastRecInit = fit;
+    }
+  }
+
+  void DescriptionLine(std::string_view line) {
+    std::string_view t = Cols(line, 9, 80);
+    if (AllBlank(t)) {
+      Desc += "\r\n\r\n";
+    } else if (TrimView(Cols(line, 9, 20)) == "DESCRIBED BY") {
+      Desc.append(t).append("\r\n");
+      Para = 1;
+      HeaderRule(t, false);
+    } else if (TrimView(Cols(line, 9, 24)) == "RECOVERY NOTE BY") {
+      Desc.append(t).append("\r\n");
+      ++Para;
+      HeaderRule(t, true);
+    } else {
+      Desc.append(TrimView(t)).append(" ");
+    }
+  }
+};
+
+}  // namespace
+
+void ParseDatasheet(DescRecord& Rec, std::string_view MarkPid, const std::vector<std::string>& Lines,
+                    long StartLine, bool DoPos, bool DoMark, bool DoDesc, std::string& ErrMsg) {
+  Rec.RecKind = "R";
+  Rec.EpochDate.clear();
+  Rec.Reserved74.clear();
+  Rec.TypeCodes.clear();
+  Parse p(Rec, DoPos, DoMark, DoDesc);
+  bool found = false;
+  try {
+    std::string_view prev, line;
+    for (std::size_t i = StartLine < 0 ? 0 : static_cast<std::size_t>(StartLine); i < Lines.size(); ++i) {
+      line = Lines[i];
+      if (Cols(line, 2, 7) != MarkPid) {
+        if (found) break;
+      } else {
+        found = true;
+        if (At(line, 8, "'")) {
+          if (DoDesc) p.DescriptionLine(line);
+        } else {
+          p.Keyword(line);
+          if (DoPos) {
+            p.Sentences(line, prev, Lines, i);
+            p.Tables(line);
+          }
+          if (DoDesc && At(line, 34, "STATION RECOVERY")) p.Desc += "\r\n\r\n";
+        }
+      }
+      prev = line;
+    }
+    if (DoDesc) {
+      std::string_view d(p.Desc);
+      Rec.DescText = d.size() > Rec.DescText.Width ? d.substr(d.size() - Rec.DescText.Width) : d;
+      Rec.History = p.Hist;
+    }
+  } catch (const ParseFailure& f) {
+    ErrMsg = f.What;
+    return;
+  } catch (const std::exception& e) {
+    ErrMsg = e.what();
+    return;
+  }
+  if (!found) ErrMsg = "Data not found!";
+}
+
+void ParseDatasheet(std::string_view MarkPid, const std::vector<std::string>& Lines, long StartLine,
+                    bool DoPos, bool DoMark, bool DoDesc, std::string& ErrMsg) {
+  ParseDatasheet(CurDesc, MarkPid, Lines, StartLine, DoPos, DoMark, DoDesc, ErrMsg);
+}
+
+}  // namespace WriteDesc

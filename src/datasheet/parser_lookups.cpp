@@ -1,0 +1,163 @@
+// Lookups and helpers of the datasheet parser: contributing agencies, monument
+// categories, paragraph headers, the datasheets of a text, the PID form check.
+#include <filesystem>
+#include <system_error>
+
+#include "common/config.h"
+#include "common/text.h"
+#include "datasheet/datasheet_parser.h"
+
+namespace WriteDesc {
+
+namespace {
+
+std::string_view TrimView(std::string_view s) {
+  std::size_t a = 0, b = s.size();
+  while (a < b && s[a] == ' ') ++a;
+  while (b > a && s[b - 1] == ' ') --b;
+  return s.substr(a, b - a);
+}
+
+// Splits at every CR LF pair; the text after the last pair (possibly empty) is
+// the last piece.
+std::vector<std::string> SplitCrLf(std::string_view s) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t p = s.find("\r\n", start);
+    if (p == std::string_view::npos) {
+      out.emplace_back(s.substr(start));
+      return out;
+    }
+    out.emplace_back(s.substr(start, p - start));
+    start = p + 2;
+  }
+}
+
+// The reason a support file could not be read.
+std::string ReadFailure(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return "File not found: " + path;
+  return "The file could not be read: " + path;
+}
+
+bool LoadContributorTable(std::string& ErrMsg) {
+  std::string path = Config::SupportFile("contrib.dat");
+  std::string bytes;
+  if (!Text::ReadFileBytes(path, bytes)) {
+    ErrMsg = ReadFailure(path);
+    return false;
+  }
+  std::vector<std::string> lines = SplitCrLf(bytes);
+  for (std::string& line : lines) {
+    std::size_t p = Text::InStr(line, "(", 8);
+    if (p > 0) line = Text::Trim(std::string_view(line).substr(0, p - 1));
+  }
+  ContributorTable = std::move(lines);
+  ContributorTableLoaded = true;
+  return true;
+}
+
+}  // namespace
+
+void LookupContributor(std::string& AgencyCode, std::string& AgencyGroup, std::string_view AgencyName,
+                       std::string& ErrMsg) {
+  if (!ContributorTableLoaded && !LoadContributorTable(ErrMsg)) return;
+  std::string name = Text::UCase(TrimView(AgencyName));
+  if (name.empty()) return;
+  for (const std::string& line : ContributorTable) {
+    if (line.size() < 8) continue;
+    if (TrimView(std::string_view(line).substr(7)) == name) {
+      AgencyCode = Text::Mid(line, 2, 6);
+      AgencyGroup = Text::Mid(line, 1, 1);
+      return;
+    }
+  }
+}
+
+void GetMonumentCategory(std::string_view Code, std::string& Category, std::string& ErrMsg) {
+  Category.clear();
+  std::string path = Config::SupportFile("Monument_Category.dat");
+  std::string bytes;
+  if (!Text::ReadFileBytes(path, bytes)) {
+    ErrMsg = ReadFailure(path);
+    return;
+  }
+  // Lines end at CR or CR LF; the first line whose code matches decides.
+  std::string_view all(bytes);
+  std::size_t start = 0;
+  while (start < all.size()) {
+    std::size_t end = all.find('\r', start);
+    if (end == std::string_view::npos) end = all.size();
+    std::string_view line = all.substr(start, end - start);
+    if (line.size() > 2 && TrimView(line.substr(2)) == Code) {
+      Category = std::string(line.substr(0, 1));
+      return;
+    }
+    start = end + 1;
+    if (start < all.size() && all[start] == '\n' && end < all.size()) ++start;
+  }
+}
+
+void ParseRecoveryHeader(std::string_view HeaderText, std::string& AgencyCode, std::string& Year,
+                         std::string& Initials, std::string& ErrMsg) {
+  AgencyCode.clear();
+  Year.clear();
+  Initials.clear();
+  std::string name;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t p = HeaderText.find(' ', start);
+    std::string_view word = HeaderText.substr(start, p == std::string_view::npos ? std::string_view::npos : p - start);
+    if (word == "DESCRIBED" || word == "BY" || word == "RECOVERY" || word == "NOTE") {
+      // skipped
+    } else if (word.size() == 4 && Text::IsNumeric(word)) {
+      Year = std::string(word);
+    } else if (!word.empty() && word[0] == '(') {
+      Initials = Text::Mid(word, 2, 3);
+      for (char& c : Initials)
+        if (c == ')') c = ' ';
+    } else {
+      name.append(word);
+      name += ' ';
+    }
+    if (p == std::string_view::npos) break;
+    start = p + 1;
+  }
+  name = Text::RTrim(name);
+  if (name == "Talvorin") name = "US Talvorin";
+  std::string group;
+  LookupContributor(AgencyCode, group, name, ErrMsg);
+}
+
+void IndexDatasheets(const std::vector<std::string>& Lines, std::vector<long>& StartLines,
+                     std::vector<std::string>& Pids, long& Count) {
+  Count = 0;
+  StartLines.assign(1, 0);
+  Pids.assign(1, std::string());
+  for (std::size_t i = 0; i + 1 < Lines.size(); ++i) {
+    if (!Lines[i].empty() && Lines[i][0] == '1') {
+      ++Count;
+      StartLines.push_back(static_cast<long>(i + 1));
+      Pids.push_back(Text::Mid(Lines[i + 1], 2, 6));
+    }
+  }
+}
+
+bool IsValidPid(std::string_view MarkPid) {
+  if (MarkPid.size() != 6) return false;
+  for (std::size_t i = 0; i < 2; ++i)
+    if (MarkPid[i] < 'A' || MarkPid[i] > 'Z') return false;
+  for (std::size_t i = 2; i < 6; ++i)
+    if (MarkPid[i] < '0' || MarkPid[i] > '9') return false;
+  return true;
+}
+
+std::string NullsToSpaces(std::string_view Value) {
+  std::string s(Value);
+  for (char& c : s)
+    if (c == '\0') c = ' ';
+  return s;
+}
+
+}  // namespace WriteDesc
