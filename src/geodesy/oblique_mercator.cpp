@@ -1,0 +1,74 @@
+// Oblique Mercator ("OM" zones): the Hotine projection in the form of constants
+// stored in the zone record. B, C, A, D, F, G are the aposphere constant, the log
+// of the latitude constant, the radius A'/B, the sine and cosine of the azimuth
+// of the centre line at the aposphere's equator, and A'/a; u, v are measured
+// from the natural origin and rotated by alpha onto the grid.
+#include <cmath>
+#include <stdexcept>
+
+#include "common/config.h"
+#include "common/text.h"
+#include "geodesy/calcs.h"
+#include "geodesy/geo_checks.h"
+#include "geodesy/zone_proj.h"
+
+namespace modZoneProj {
+
+// Longitude of origin of the oblique Mercator zones, degrees west.
+constexpr double kObliqueLon0Deg = 101.51383956;
+
+void ObliqueToGrid(const ZoneRecord& Rec, double Lat, double Lon, double& North, double& East,
+                   double& Conv, double& Scale, std::string& ErrMsg) {
+  ErrMsg.clear();
+  if (Rec.size() < 226 || Rec.compare(224, 2, "OM") != 0) return;
+  if (!GeoChecks::EllipsoidUsable()) {
+    ErrMsg = GeoChecks::kNoEllipsoid;
+    return;
+  }
+  const double B = Text::Val(Text::Mid(Rec, 19, 14));
+  const double C = Text::Val(Text::Mid(Rec, 34, 14));
+  const double A = Text::Val(Text::Mid(Rec, 49, 13));
+  const double D = Text::Val(Text::Mid(Rec, 63, 15));
+  const double F = Text::Val(Text::Mid(Rec, 79, 14));
+  const double G = Text::Val(Text::Mid(Rec, 94, 14));
+  const double Nc = Text::Val(Text::Mid(Rec, 123, 13));
+  const double Ec = Text::Val(Text::Mid(Rec, 137, 12));
+  const double alpha = Text::Val(Text::Mid(Rec, 150, 18));
+  if (A == 0 || F == 0) {
+    ErrMsg = "Oblique Mercator zone " + Text::Trim(Text::Left(Rec, 10)) +
+             ": the constants A and F must not be 0";
+    return;
+  }
+  const double e2 = Config::EllipsoidE2, e = std::sqrt(e2);
+  const double lambda0 = Calcs::DegToRad(kObliqueLon0Deg);
+
+  const double Lw = (Lon - lambda0) * B;
+  const double s = std::sin(Lat);
+  const double Q = (std::log((1 + s) / (1 - s)) - e * std::log((1 + e * s) / (1 - e * s))) / 2;
+  const double S = Calcs::Sinh(B * Q + C), T = Calcs::Cosh(B * Q + C);
+  const double sinLw = std::sin(Lw), cosLw = std::cos(Lw);
+  const double u = A * std::atan((F * S - D * sinLw) / cosLw);
+  const double v = A * std::log((T - D * S - F * sinLw) / (T + D * S + F * sinLw)) / 2;
+  const double north = std::cos(alpha) * u - std::sin(alpha) * v + Nc;
+  const double east = std::cos(alpha) * v + std::sin(alpha) * u + Ec;
+  const double conv = std::atan((D - F * S * sinLw) / (F * T * cosLw)) - alpha;
+  const double scale = G * std::sqrt(1 - e2 * s * s) * std::cos(u / A) / (cosLw * std::cos(Lat));
+  if (cosLw == 0 || std::abs(Lat) >= Calcs::HalfPi ||
+      !GeoChecks::AllFinite({north, east, conv, scale})) {
+    ErrMsg = GeoChecks::kOutsideProjection;
+    return;
+  }
+  North = north;
+  East = east;
+  Conv = conv;
+  Scale = scale;
+}
+
+void ObliqueToGrid(const ZoneRecord& Rec, double Lat, double Lon, double& North, double& East,
+                   double& Conv, double& Scale) {
+  std::string err;
+  ObliqueToGrid(Rec, Lat, Lon, North, East, Conv, Scale, err);
+  if (!err.empty()) throw std::domain_error(err);
+}
+
+}  // namespace modZoneProj
