@@ -48,6 +48,11 @@ bool Exists(const std::string& path) {
 void CheckLoadFiles(std::string& ErrMsg) {
   const std::string program = App::PathBytes();
   Config::SupportPath = program + "/";
+  // The values this reads start from nothing: there are no built-in ellipsoid values.
+  Config::EllipsoidA = Config::EllipsoidE2 = Config::EllipsoidEp2 = 0.0;
+  for (std::string* v : {&Config::IniCountry, &Config::IniState, &Config::IniGroup, &Config::IniAgency,
+                         &Config::IniCOP, &Config::IniUnits, &Config::IniHemi1, &Config::IniHemi2})
+    v->clear();
   g_sawA = g_sawE2 = false;
 
   const std::string iniPath = program + "/Kormanet.ini";
