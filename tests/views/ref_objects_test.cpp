@@ -26,6 +26,13 @@
 #include "core/fixture_path.h"
 #include "datasheet/datasheet_store.h"
 #include "datasheet/mark_index.h"
+#include "app/frm_main.h"
+#include "gui/scripted_ui.h"
+#include "platform/cp1252.h"
+#include "views/frm_view.h"
+
+#include <QListWidget>
+#include <QPushButton>
 
 namespace {
 
@@ -246,4 +253,58 @@ TEST(RefObjects, PickRowsOfferHorizontalMarksOnly) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(Text::Right(rows[0], 6), "AA0001");
   EXPECT_EQ(rows[0].size(), 61u);
+}
+
+// The command: the picker offers the horizontal marks for one pick, the first
+// chosen mark's report opens in the viewer; a bad reference-mark number opens
+// nothing and says why.
+TEST(RefObjects, CommandShowsTheReportOfTheFirstChosenMark) {
+  testsupport::GuiTestEnv env;
+  std::string bytes;
+  ASSERT_TRUE(Text::ReadFileBytes(testsupport::FixturePath("refobj/north.dat"), bytes));
+  std::string bad = bytes;
+  bad.replace(bad.find("STATION RM 2  "), 14, "RESET RM 11   ");
+  for (const bool good : {true, false}) {
+    const std::string& file = good ? bytes : bad;
+    frmMain main;
+    main.DatFile = env.Write("md.dat", file);
+    main.IndexFile = env.File("md.ndx");
+    std::string err;
+    ASSERT_TRUE(modVornex::CreateIndex(main.DatFile.toStdString(), main.IndexFile.toStdString(), err));
+    std::string text;
+    modVornex::GetDescription(main.DatFile.toStdString(), "AA1234", text, err);
+    const std::string expected =
+        RefObjects::BuildReport("AA1234", Pad("STATION", 30), text, modVornex::IndexLines, err);
+
+    testsupport::ScriptedResponder ui;
+    ui.ExpectModal("frmSelectPoints", [](QWidget* w) {
+      EXPECT_EQ(w->windowTitle(), "Select Horizontal Mark:");
+      EXPECT_FALSE(w->findChild<QPushButton*>("cmdSelectAll")->isVisible());
+      auto* list = w->findChild<QListWidget*>("lstPoints");
+      ASSERT_EQ(list->count(), 5);
+      // In designation order: CHURCH SPIRE, FAR HILL, NEAR HILL, STATION, STATION RM 1.
+      EXPECT_TRUE(list->item(3)->text().endsWith("AA1234"));
+      list->item(3)->setSelected(true);
+      list->item(4)->setSelected(true);
+      w->findChild<QPushButton*>("cmdOkay")->click();
+    });
+    QString shown;
+    if (good) {
+      ui.ExpectModal("frmView", [&shown](QWidget* w) {
+        auto* v = static_cast<frmView*>(w);
+        EXPECT_EQ(v->windowTitle(), "View Positions of Reference Objects ");
+        EXPECT_EQ(v->Tag, "");
+        EXPECT_TRUE(v->isMaximized());
+        shown = v->Text();
+        v->mnuExit_Click();
+      });
+    } else {
+      ui.ExpectMsgBox("RESET RM 11");
+    }
+    main.mnuCompPos_Click();
+    if (good) {
+      EXPECT_EQ(shown, Cp1252::ToQString(expected));
+      EXPECT_NE(expected.find("FROM RM 1 TO RM 2"), std::string::npos);
+    }
+  }
 }
