@@ -53,7 +53,9 @@ void ObliqueToGrid(const ZoneRecord& Rec, double Lat, double Lon, double& North,
   const double east = std::cos(alpha) * v + std::sin(alpha) * u + Ec;
   const double conv = std::atan((D - F * S * sinLw) / (F * T * cosLw)) - alpha;
   const double scale = G * std::sqrt(1 - e2 * s * s) * std::cos(u / A) / (cosLw * std::cos(Lat));
-  if (cosLw == 0 || std::abs(Lat) >= Calcs::HalfPi ||
+  // The plain arc tangent of u covers a quarter turn of Lw on either side of
+  // the origin; beyond it (cos Lw not above 0) the formulas fold over.
+  if (!(cosLw > 1e-12) || std::abs(Lat) >= Calcs::HalfPi ||
       !GeoChecks::AllFinite({north, east, conv, scale})) {
     ErrMsg = GeoChecks::kOutsideProjection;
     return;
