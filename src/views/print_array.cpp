@@ -9,7 +9,7 @@
 #include "platform/printer.h"
 #include "platform/ui.h"
 
-namespace PrintLayout {
+namespace PageLayout {
 
 PageClass PageClassFor(int LnWdth) {
   if (LnWdth <= 80) return {false, 10, 66, 80};
@@ -91,17 +91,17 @@ std::vector<std::vector<std::string>> LayOutPages(const std::vector<std::string>
   return pages;
 }
 
-}  // namespace PrintLayout
+}  // namespace PageLayout
 
 bool PrintArray(const std::vector<std::string>& arrName, const std::string& Title,
                 const std::string& ColHeader, int LtMrgn, int LnWdth) {
-  const PrintLayout::PageClass pc = PrintLayout::PageClassFor(LnWdth);
+  const PageLayout::PageClass pc = PageLayout::PageClassFor(LnWdth);
   Printer::TextJob job;
   job.landscape = pc.landscape;
   job.fontFamily = QStringLiteral("Courier New");
   job.fontPoints = pc.fontPoints;
   job.linesPerPage = pc.linesPerPage;
-  for (const auto& page : PrintLayout::LayOutPages(arrName, Title, ColHeader, LtMrgn, LnWdth)) {
+  for (const auto& page : PageLayout::LayOutPages(arrName, Title, ColHeader, LtMrgn, LnWdth)) {
     QStringList lines;
     lines.reserve(static_cast<qsizetype>(page.size()));
     for (const auto& l : page) lines.push_back(Cp1252::ToQString(l));

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace PrintLayout {
+namespace PageLayout {
 
 struct PageClass {
   bool landscape = false;
@@ -37,7 +37,7 @@ std::vector<std::vector<std::string>> LayOutPages(const std::vector<std::string>
                                                   const std::string& ColHeader, int LtMrgn,
                                                   int LnWdth);
 
-}  // namespace PrintLayout
+}  // namespace PageLayout
 
 // Prints the lines on the program's printer and shows "Printing complete". A
 // failure is shown in a message box (the program's title) and the job is

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTextCursor>
+#include <QtTest/QTest>
 
 #include <string>
 
@@ -349,6 +350,11 @@ TEST(ViewWindow, ExitResetsLayoutAndCloseBoxKeepsMaximisedState) {
   EXPECT_EQ(f.v->PrintLayout, ViewLayout::Text);
   EXPECT_EQ(f.v->Tag, "");
   EXPECT_EQ(f.v->Text(), "text");  // Exit leaves the text
+  f.Show("text", "KA0001", ViewLayout::Descriptions);
+  QTest::keyClick(f.v->txtViewFile, Qt::Key_Escape);  // Esc in the text box: the same as Exit
+  EXPECT_FALSE(f.v->isVisible());
+  EXPECT_EQ(f.v->PrintLayout, ViewLayout::Text);
+  EXPECT_EQ(f.v->Text(), "text");
 
   f.Show("text", "KA0001", ViewLayout::Descriptions);
   Settings::SetWindowState(f.v, 2);

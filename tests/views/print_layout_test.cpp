@@ -7,7 +7,7 @@
 #include "views/print_array.h"
 
 using Pages = std::vector<std::vector<std::string>>;
-using PrintLayout::LayOutPages;
+using PageLayout::LayOutPages;
 
 namespace {
 std::string B(int n) { return std::string(n, ' '); }
@@ -27,7 +27,7 @@ TEST(PageClass, WidthChoosesOrientationFontAndLines) {
                {81, true, 10, 49, 120}, {120, true, 10, 49, 120}, {121, true, 8, 62, 132},
                {136, true, 8, 62, 132}};
   for (const auto& c : cases) {
-    const auto pc = PrintLayout::PageClassFor(c.width);
+    const auto pc = PageLayout::PageClassFor(c.width);
     EXPECT_EQ(pc.landscape, c.landscape) << c.width;
     EXPECT_EQ(pc.fontPoints, c.points) << c.width;
     EXPECT_EQ(pc.linesPerPage, c.lines) << c.width;
@@ -100,7 +100,7 @@ TEST(PageLayout, HeaderBlockSizeFollowsTitleAndColumnHeader) {
       {"T", "C", {"", "", "", B(44) + "T", "", B(5) + "C", ""}, 57},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(PrintLayout::HeaderLines(c.title, c.col), static_cast<int>(c.head.size()));
+    EXPECT_EQ(PageLayout::HeaderLines(c.title, c.col), static_cast<int>(c.head.size()));
     const Pages pages = LayOutPages(Numbered(c.textLines + 1), c.title, c.col, 5, 80);
     ASSERT_EQ(pages.size(), 2u) << c.title << c.col;
     EXPECT_EQ(std::vector<std::string>(pages[0].begin(), pages[0].begin() + c.head.size()), c.head);
