@@ -57,5 +57,7 @@ void CompressDatFile(const std::string& datFile, std::string& errMsg, Progress* 
 inline const std::string kCompressOpenRead = "Unable to open .dat file for reading.";
 inline const std::string kCompressOpenWrite = "Unable to open a file in the product directory for writing.";
 inline const std::string kCompressReplace = "Unable to write to .dat file.";
+// The compressed copy is written to the datasheet file's path followed by this.
+inline const std::string kCompressWorkSuffix = ".kn-compress";
 
 }  // namespace modVornex

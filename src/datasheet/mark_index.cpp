@@ -1,0 +1,646 @@
+#include "datasheet/mark_index.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_set>
+
+#include "common/text.h"
+#include "datasheet/desc_record.h"
+
+namespace modVornex {
+
+// ---------------------------------------------------------------------------
+// Index lines
+
+namespace {
+void Put(std::string& line, int col, std::string_view text, std::size_t width) {
+  std::size_t n = std::min(text.size(), width);
+  std::memcpy(&line[static_cast<std::size_t>(col - 1)], text.data(), n);
+}
+
+void PutNumber9(char* out, std::uint64_t v) {
+  for (int i = 8; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  }
+}
+}  // namespace
+
+std::string MarkIndexLine::Compose() const {
+  std::string line(Col::LineLen, ' ');
+  Put(line, Col::Pid, Pid, Col::PidLen);
+  line[Col::HOrder - 1] = HOrder;
+  line[Col::VOrder - 1] = VOrder;
+  Put(line, Col::Lat, Latitude, Col::LatLen);
+  Put(line, Col::Lon, Longitude, Col::LonLen);
+  Put(line, Col::Designation, Designation, Col::DesignationLen);
+  Put(line, Col::County, County, Col::CountyLen);
+  line[Col::Tidal - 1] = Tidal;
+  line[Col::Fbn - 1] = Fbn;
+  line[Col::Pacs - 1] = Pacs;
+  line[Col::Cors - 1] = Cors;
+  line[Col::Satellite - 1] = Satellite;
+  line[Col::HtMod - 1] = HtMod;
+  line[Col::Stability - 1] = Stability;
+  line[Col::Photo - 1] = Photo;
+  line[Col::Sketch - 1] = Sketch;
+  Put(line, Col::FirstYear, FirstYear, Col::FirstYearLen);
+  Put(line, Col::LastYear, LastYear, Col::LastYearLen);
+  line[Col::Condition - 1] = Condition;
+  Put(line, Col::Agency, Agency, Col::AgencyLen);
+  PutNumber9(&line[Col::Offset - 1], Offset);
+  line[Col::LineLen - 1] = '|';
+  return line;
+}
+
+std::string IndexEndLine(std::uint64_t datFileLength) {
+  std::string line(Col::LineLen, ' ');
+  PutNumber9(&line[Col::Offset - 1], datFileLength);
+  line[Col::LineLen - 1] = '|';
+  return line;
+}
+
+std::string LinePid(std::string_view line) { return Text::Trim(line.substr(0, std::min<std::size_t>(6, line.size()))); }
+
+bool IsMarkLine(std::string_view line) {
+  for (std::size_t i = 0; i < 6 && i < line.size(); ++i)
+    if (line[i] != ' ') return true;
+  return false;
+}
+
+std::uint64_t LineOffset(std::string_view line) {
+  if (line.size() < static_cast<std::size_t>(Col::Offset)) return 0;
+  double v = Text::Val(line.substr(Col::Offset - 1, Col::OffsetLen));
+  if (!(v > 0)) return 0;
+  return static_cast<std::uint64_t>(v);
+}
+
+// ---------------------------------------------------------------------------
+// PID lookup: an open-addressing table from the PID (packed into 64 bits) to the
+// position of its first mark line. Rebuilt when IndexLines is replaced; a hit is
+// checked against the line it points to.
+
+namespace {
+struct PidTable {
+  std::vector<std::uint64_t> keys;  // 0 = free slot
+  std::vector<std::uint32_t> pos;
+  const std::string* data = nullptr;
+  std::size_t size = 0;
+  bool built = false;
+};
+PidTable g_pids;
+
+// A PID of 1 to 8 characters packed into a nonzero key; 0 when it cannot be.
+std::uint64_t PackPid(std::string_view pid) {
+  if (pid.empty() || pid.size() > 8) return 0;
+  std::uint64_t k = 0;
+  for (unsigned char c : pid) k = (k << 8) | c;
+  return k;
+}
+
+std::size_t Slot(std::uint64_t key, std::size_t mask) {
+  key ^= key >> 33;
+  key *= 0xff51afd7ed558ccdULL;
+  key ^= key >> 33;
+  return static_cast<std::size_t>(key) & mask;
+}
+
+void BuildPidTable() {
+  PidTable& t = g_pids;
+  std::size_t n = IndexLines.size();
+  std::size_t cap = 16;
+  while (cap < n * 2) cap <<= 1;
+  t.keys.assign(cap, 0);
+  t.pos.assign(cap, 0);
+  const std::size_t mask = cap - 1;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::uint64_t k = PackPid(LinePid(IndexLines[i]));
+    if (!k) continue;
+    std::size_t s = Slot(k, mask);
+    while (t.keys[s] != 0 && t.keys[s] != k) s = (s + 1) & mask;
+    if (t.keys[s] == 0) {  // the first line of a PID wins
+      t.keys[s] = k;
+      t.pos[s] = static_cast<std::uint32_t>(i);
+    }
+  }
+  t.data = IndexLines.data();
+  t.size = n;
+  t.built = true;
+}
+
+long Lookup(std::uint64_t k) {
+  const PidTable& t = g_pids;
+  if (t.keys.empty()) return -1;
+  const std::size_t mask = t.keys.size() - 1;
+  std::size_t s = Slot(k, mask);
+  while (t.keys[s] != 0) {
+    if (t.keys[s] == k) return static_cast<long>(t.pos[s]);
+    s = (s + 1) & mask;
+  }
+  return -1;
+}
+}  // namespace
+
+void IndexLinesChanged() { g_pids.built = false; }
+
+long FindPid(std::string_view pid) {
+  std::string want = Text::Trim(pid);
+  std::uint64_t k = PackPid(want);
+  if (!k) return -1;
+  if (!g_pids.built || g_pids.data != IndexLines.data() || g_pids.size != IndexLines.size()) BuildPidTable();
+  long p = Lookup(k);
+  if (p >= 0 && LinePid(IndexLines[static_cast<std::size_t>(p)]) != want) {
+    // An element was rewritten in place without notice: rebuild once.
+    BuildPidTable();
+    p = Lookup(k);
+  }
+  return p;
+}
+
+// ---------------------------------------------------------------------------
+// CreateIndex
+
+namespace {
+const char* const kCreateTitle = "Create Mark Index";
+
+inline bool Eq(const char* p, std::size_t len, int col, std::string_view text) {
+  std::size_t from = static_cast<std::size_t>(col - 1);
+  return from + text.size() <= len && std::memcmp(p + from, text.data(), text.size()) == 0;
+}
+
+inline char At(const char* p, std::size_t len, int col) {
+  std::size_t i = static_cast<std::size_t>(col - 1);
+  return i < len ? p[i] : ' ';
+}
+
+inline std::string_view Cut(const char* p, std::size_t len, int col, std::size_t n) {
+  std::size_t from = static_cast<std::size_t>(col - 1);
+  if (from >= len) return {};
+  return std::string_view(p + from, std::min(n, len - from));
+}
+
+// The values gathered for the datasheet being scanned.
+struct Sheet {
+  bool open = false;            // a start line has been met
+  std::uint64_t offset = 0;     // 1-based
+  std::string pid;
+  std::string designation = " ";
+  std::string county = " ";
+  char hOrder = ' ', vOrder = ' ';
+  char tidal = ' ', fbn = ' ', pacs = ' ', cors = ' ', sat = ' ', htMod = ' ', stability = ' ';
+  std::string lat = std::string(14, ' '), lon = std::string(15, ' ');
+  std::string firstYear = "    ", lastYear = "    ";
+  char cond = ' ';
+  std::string agency = "      ";
+
+  void Reset(std::uint64_t at) { *this = Sheet(); open = true; offset = at; }
+};
+
+class IndexBuilder {
+ public:
+  IndexBuilder(std::unordered_set<std::string> pictures, std::vector<std::string>& lines, std::string& out,
+               Progress* progress)
+      : pictures_(std::move(pictures)), lines_(lines), out_(out), progress_(progress) {
+    if (progress_) {
+      value_ = progress_->Value();
+      max_ = progress_->Maximum();
+      step_ = std::max<long>(1, max_ / 100);
+      next_ = value_ + step_;
+    }
+  }
+
+  // One line without its line end; start is its 0-based position in the file.
+  void Line(const char* p, std::size_t len, std::uint64_t start) {
+    if (len >= 7 && p[0] == '1' && std::memcmp(p + 1, "      ", 6) == 0) {
+      Finish();
+      s_.Reset(start + 1);
+      return;
+    }
+    if (len == 0 || p[0] != ' ' || !s_.open) return;
+    Body(p, len);
+  }
+
+  void Finish() {
+    if (!s_.open) return;
+    s_.open = false;
+    if (Text::Trim(s_.pid).empty()) return;  // a datasheet without a PID gets no line
+    MarkIndexLine m;
+    m.Pid = s_.pid;
+    m.HOrder = s_.hOrder;
+    m.VOrder = s_.vOrder;
+    m.Latitude = s_.lat;
+    m.Longitude = s_.lon;
+    m.Tidal = s_.tidal;
+    m.Fbn = s_.fbn;
+    m.Pacs = s_.pacs;
+    m.Cors = s_.cors;
+    m.Satellite = s_.sat;
+    m.HtMod = s_.htMod;
+    m.Stability = s_.stability;
+    std::string lower = Text::LCase(Text::Trim(s_.pid));
+    m.Photo = pictures_.count(lower + "ph.jpg") ? 'Y' : ' ';
+    m.Sketch = pictures_.count(lower + "sk.jpg") ? 'Y' : ' ';
+    if (m.Stability == ' ') {
+      std::string d = s_.designation + " ";
+      static const char* const kWords[] = {" SPIRE ", " TANK ", " MAST ", " TOWER ", " STACK ", " ANTENNA ", " BEACON "};
+      for (const char* w : kWords)
+        if (d.find(w) != std::string::npos) {
+          m.Stability = 'L';
+          break;
+        }
+    }
+    m.Designation = WriteDesc::FitField(s_.designation, Col::DesignationLen);
+    m.County = WriteDesc::FitField(s_.county, Col::CountyLen);
+    m.FirstYear = s_.firstYear;
+    m.LastYear = s_.lastYear;
+    m.Condition = s_.cond;
+    m.Agency = s_.agency;
+    m.Offset = s_.offset;
+    lines_.push_back(m.Compose());
+    out_ += lines_.back();
+    out_ += "\r\n";
+    Advance();
+  }
+
+  void End(std::uint64_t fileLength) {
+    Finish();
+    lines_.push_back(IndexEndLine(fileLength));
+    out_ += lines_.back();
+    out_ += "\r\n";
+    if (progress_ && reported_ != value_) progress_->SetValue(value_);
+  }
+
+ private:
+  // The bar rises by one per datasheet while below its maximum; the dialog is
+  // repainted in steps of about 1%.
+  void Advance() {
+    if (!progress_ || value_ >= max_) return;
+    ++value_;
+    if (value_ >= next_ || value_ == max_) {
+      progress_->SetValue(value_);
+      reported_ = value_;
+      next_ = value_ + step_;
+    }
+  }
+
+  void Body(const char* p, std::size_t len) {
+    if (len < 10) return;
+    Sheet& s = s_;
+    // Tests that all apply.
+    switch (p[9]) {
+      case 'C':
+        if (Eq(p, len, 10, "CORS")) s.cors = 'C';
+        else if (Eq(p, len, 10, "CBN")) s.fbn = 'C';
+        break;
+      case 'F':
+        if (Eq(p, len, 10, "FBN")) s.fbn = 'F';
+        break;
+      case 'P':
+        if (Eq(p, len, 10, "PACS")) s.pacs = 'P';
+        else if (Eq(p, len, 8, "  PID") && !Text::Trim(Cut(p, len, 25, 6)).empty())
+          s.pid = std::string(Cut(p, len, 25, 6));
+        break;
+      case 'S':
+        if (Eq(p, len, 10, "SACS")) s.pacs = 'S';
+        break;
+      case 'H':
+        if (Eq(p, len, 10, "HT_MOD")) s.htMod = 'H';
+        break;
+      case 'T':
+        if (Eq(p, len, 10, "TIDAL BM")) s.tidal = 'T';
+        break;
+      case 'D':
+        if (Eq(p, len, 10, "DESIGNATION")) s.designation = std::string(Cut(p, len, 25, 35)) + " ";
+        break;
+      default:
+        break;
+    }
+    // Then the one of these that matches (they exclude one another).
+    const char c8 = p[7];
+    if (c8 == '*' && Eq(p, len, 8, "* NAD 83")) {
+      if (At(p, len, 26) == '-') {
+        s.lat = Text::PadRight(Cut(p, len, 29, 14), 14);
+        s.lon = Text::PadRight(Cut(p, len, 47, 15), 15);
+      } else {
+        s.lat = Text::PadRight(Cut(p, len, 25, 14), 14);
+        s.lon = Text::PadRight(Cut(p, len, 46, 15), 15);
+      }
+      return;
+    }
+    if (c8 == '_') {
+      if (Eq(p, len, 8, "_MARKER:")) {
+        std::string_view code = Cut(p, len, 17, 2);
+        if (Text::IsNumeric(code) && code != "71") s.stability = 'L';
+        return;
+      }
+      if (Eq(p, len, 8, "_STABILITY:")) {
+        s.stability = At(p, len, 20);
+        return;
+      }
+      if (Eq(p, len, 8, "_SATELLITE:")) {
+        s.sat = Text::InStr(std::string_view(p, len), "NOT SUITABLE", 20) ? 'N' : 'Y';
+        return;
+      }
+    }
+    switch (p[9]) {
+      case 'S':
+        if (Eq(p, len, 10, "STATE/COUNTY")) s.county = std::string(Cut(p, len, 28, 18));
+        break;
+      case 'N':
+        if (Eq(p, len, 10, "NETWORK")) s.hOrder = '0';
+        break;
+      case 'H':
+        if (Eq(p, len, 10, "HORZ ORDER")) HorzOrder(p, len);
+        else if (Eq(p, len, 10, "HISTORY")) History(p, len);
+        break;
+      case 'V':
+        if (Eq(p, len, 10, "VERT ORDER")) {
+          if (Eq(p, len, 25, "FIRST")) s.vOrder = '1';
+          else if (Eq(p, len, 25, "SECOND")) s.vOrder = '2';
+          else if (Eq(p, len, 25, "THIRD")) s.vOrder = '3';
+          if (Eq(p, len, 27, "POSTED")) s.vOrder = 'P';
+        }
+        break;
+      default:
+        break;
+    }
+  }
+
+  void HorzOrder(const char* p, std::size_t len) {
+    char& h = s_.hOrder;
+    if (Eq(p, len, 25, "SPECIAL")) h = 'S';
+    else if (At(p, len, 25) == 'A') h = 'A';
+    else if (At(p, len, 25) == 'B') h = 'B';
+    else if (Eq(p, len, 25, "FIRST")) h = '1';
+    else if (Eq(p, len, 25, "SECOND")) h = '2';
+    else if (Eq(p, len, 25, "THIRD")) h = '3';
+  }
+
+  void History(const char* p, std::size_t len) {
+    Sheet& s = s_;
+    if (Eq(p, len, 33, "FIRST OBSERVED") || Eq(p, len, 33, "MONUMENTED")) {
+      s.firstYear = Text::PadRight(Cut(p, len, 24, 4), 4);
+      s.cond = 'G';
+    } else if (Eq(p, len, 24, "Date")) {
+      s.lastYear = "    ";
+      s.cond = ' ';
+    } else {
+      s.lastYear = Text::PadRight(Cut(p, len, 24, 4), 4);
+      char c = At(p, len, 33);
+      s.cond = c == 'S' ? 'O' : c == 'M' ? 'N' : c;
+    }
+    s.agency = WriteDesc::FitField(Cut(p, len, 50, 6), 6);
+  }
+
+  std::unordered_set<std::string> pictures_;
+  std::vector<std::string>& lines_;
+  std::string& out_;
+  Progress* progress_;
+  long value_ = 0, max_ = 0, step_ = 1, next_ = 1, reported_ = -1;
+  Sheet s_;
+};
+
+std::string Folder(const std::string& path) {
+  std::size_t p = path.find_last_of("/\\");
+  return p == std::string::npos ? std::string(".") : path.substr(0, p + 1);
+}
+
+// Lower-cased names of the photo and sketch files in a folder.
+std::unordered_set<std::string> Pictures(const std::string& folder) {
+  std::unordered_set<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string n = Text::LCase(it->path().filename().string());
+    if (n.size() > 6 && (n.ends_with("ph.jpg") || n.ends_with("sk.jpg"))) names.insert(std::move(n));
+  }
+  return names;
+}
+
+std::string Errno(const std::string& what, const std::string& path) {
+  return what + " " + path + ": " + std::strerror(errno);
+}
+
+// Writes the bytes beside path and renames the copy over it. The index is
+// derived data, so it is not forced to disk.
+bool WriteIndexFile(const std::string& path, std::string_view bytes, std::string& err) {
+  std::string work = path + ".kn-tmp";
+  int fd = ::open(work.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    err = Errno("Unable to create the index file", work);
+    return false;
+  }
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t w = ::write(fd, p, left);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      err = Errno("Unable to write the index file", work);
+      ::close(fd);
+      ::unlink(work.c_str());
+      return false;
+    }
+    p += w;
+    left -= static_cast<std::size_t>(w);
+  }
+  if (::close(fd) != 0) {
+    err = Errno("Unable to write the index file", work);
+    ::unlink(work.c_str());
+    return false;
+  }
+  if (std::rename(work.c_str(), path.c_str()) != 0) {
+    err = Errno("Unable to replace the index file", path);
+    ::unlink(work.c_str());
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool CreateIndex(const std::string& datFile, const std::string& indexFile, std::string& errMsg, Progress* progress) {
+  errMsg.clear();
+  auto fail = [&](std::string msg) {
+    errMsg = std::move(msg);
+    if (progress) {
+      progress->Hide();
+      progress->Message(errMsg, kCreateTitle, true);
+    }
+    return false;
+  };
+
+  int fd = ::open(datFile.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(Errno("Unable to open the datasheet file", datFile));
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) {
+    std::string m = Errno("Unable to read the datasheet file", datFile);
+    ::close(fd);
+    return fail(m);
+  }
+  const std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
+  if (size >= kMaxDatFileSize) {
+    ::close(fd);
+    return fail("The datasheet file " + datFile + " holds " + std::to_string(size) +
+                " bytes. An index can address datasheet files below 1,000,000,000 bytes only; "
+                "split the file into smaller datasheet files.");
+  }
+
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(size / 2000) + 16);
+  std::string out;
+  out.reserve(static_cast<std::size_t>(size / 2000 + 16) * 147);
+  IndexBuilder b(Pictures(Folder(datFile)), lines, out, progress);
+
+  // Lines end at CR or CR LF; a lone LF stays inside its line. A line that
+  // runs over a read chunk is carried; only its first kKeep bytes are kept
+  // (no column read lies beyond them), the rest is counted.
+  constexpr std::size_t kChunk = 1 << 20;
+  constexpr std::size_t kKeep = 1 << 16;
+  std::vector<char> buf(kChunk);
+  std::string carry;
+  bool carrying = false;
+  std::uint64_t carryStart = 0;
+  std::uint64_t pos = 0;  // file position of buf[0]
+  bool skipLf = false;    // the previous chunk ended with a CR
+  auto keep = [&](const char* p, std::size_t n) {
+    if (carry.size() < kKeep) carry.append(p, std::min(n, kKeep - carry.size()));
+  };
+  std::uint64_t total = 0;
+  for (;;) {
+    ssize_t n = ::read(fd, buf.data(), kChunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      std::string m = Errno("Unable to read the datasheet file", datFile);
+      ::close(fd);
+      return fail(m);
+    }
+    if (n == 0) break;
+    total += static_cast<std::uint64_t>(n);
+    const char* d = buf.data();
+    const std::size_t end = static_cast<std::size_t>(n);
+    std::size_t i = 0;
+    if (skipLf) {
+      skipLf = false;
+      if (d[0] == '\n') i = 1;
+    }
+    std::size_t start = i;
+    while (i < end) {
+      const void* cr = std::memchr(d + i, '\r', end - i);
+      if (!cr) break;
+      std::size_t at = static_cast<std::size_t>(static_cast<const char*>(cr) - d);
+      if (carrying) {
+        keep(d + start, at - start);
+        b.Line(carry.data(), carry.size(), carryStart);
+        carry.clear();
+        carrying = false;
+      } else {
+        b.Line(d + start, at - start, pos + start);
+      }
+      i = at + 1;
+      if (i < end) {
+        if (d[i] == '\n') ++i;
+      } else {
+        skipLf = true;
+      }
+      start = i;
+    }
+    if (start < end) {
+      if (!carrying) {
+        carrying = true;
+        carryStart = pos + start;
+      }
+      keep(d + start, end - start);
+    }
+    pos += end;
+  }
+  if (carrying) b.Line(carry.data(), carry.size(), carryStart);
+  ::close(fd);
+  b.End(total);
+
+  std::string err;
+  if (!WriteIndexFile(indexFile, out, err)) return fail(err);
+  IndexLines = std::move(lines);
+  IndexLinesChanged();
+  BuildPidTable();
+  if (progress) progress->Hide();
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// LoadIndex
+
+bool LoadIndex(const std::string& indexFile, std::string& errMsg) {
+  errMsg.clear();
+  int fd = ::open(indexFile.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    errMsg = Errno("Unable to open the index file", indexFile);
+    return false;
+  }
+  struct stat st{};
+  std::vector<std::string> lines;
+  if (::fstat(fd, &st) == 0) lines.reserve(static_cast<std::size_t>(st.st_size) / 147 + 2);
+
+  // Split at every CR LF; a CR or LF alone stays inside its piece.
+  constexpr std::size_t kChunk = 1 << 20;
+  std::string carry;  // the piece begun in an earlier chunk
+  std::vector<char> buf(kChunk);
+  std::uint64_t total = 0;
+  bool crPending = false;  // carry ends with a CR that may pair with the next LF
+  for (;;) {
+    ssize_t n = ::read(fd, buf.data(), kChunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      errMsg = Errno("Unable to read the index file", indexFile);
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    total += static_cast<std::uint64_t>(n);
+    const char* d = buf.data();
+    const std::size_t end = static_cast<std::size_t>(n);
+    std::size_t i = 0;
+    if (crPending) {
+      crPending = false;
+      if (d[0] == '\n') {
+        carry.pop_back();
+        lines.push_back(std::move(carry));
+        carry.clear();
+        i = 1;
+      }
+    }
+    std::size_t start = i;
+    while (i < end) {
+      const void* cr = std::memchr(d + i, '\r', end - i);
+      if (!cr) break;
+      std::size_t at = static_cast<std::size_t>(static_cast<const char*>(cr) - d);
+      if (at + 1 == end) break;  // the LF may come with the next chunk
+      if (d[at + 1] == '\n') {
+        if (carry.empty()) {
+          lines.emplace_back(d + start, at - start);
+        } else {
+          carry.append(d + start, at - start);
+          lines.push_back(std::move(carry));
+          carry.clear();
+        }
+        start = at + 2;
+      }
+      i = at + 1;
+    }
+    carry.append(d + start, end - start);
+    crPending = !carry.empty() && carry.back() == '\r' && end > start;
+  }
+  ::close(fd);
+  if (total > 0) lines.push_back(std::move(carry));  // an empty file gives no element
+  IndexLines = std::move(lines);
+  IndexLinesChanged();
+  BuildPidTable();
+  return true;
+}
+
+}  // namespace modVornex

@@ -1,0 +1,44 @@
+#pragma once
+// A Progress that records what the core asked of the progress dialog and the
+// message boxes, for the datasheet-file tests.
+#include <string>
+#include <vector>
+
+#include "datasheet/mark_index.h"
+
+namespace dstest {
+
+struct Shown {
+  std::string caption, mainLine, infoLine;
+  long maximum = 0;
+};
+struct Msg {
+  std::string text, title;
+  bool critical = false;
+};
+
+class RecordingProgress : public modVornex::Progress {
+ public:
+  long value = 0, maximum = 0;
+  int setValueCalls = 0, hides = 0;
+  std::vector<Shown> shown;
+  std::vector<Msg> messages;
+
+  long Value() override { return value; }
+  long Maximum() override { return maximum; }
+  void SetValue(long v) override {
+    value = v;
+    ++setValueCalls;
+  }
+  void Show(const std::string& c, const std::string& m, const std::string& i, long max) override {
+    shown.push_back({c, m, i, max});
+    maximum = max;
+    value = 0;
+  }
+  void Hide() override { ++hides; }
+  void Message(const std::string& text, const std::string& title, bool critical) override {
+    messages.push_back({text, title, critical});
+  }
+};
+
+}  // namespace dstest
