@@ -26,25 +26,29 @@ void FillFrom(const QString& from, const QString& to) {
   }
 }
 
-QString Resolve() {
-  QString exe = QCoreApplication::applicationDirPath();
-  if (HoldsIni(exe) && QFileInfo(exe).isWritable()) return exe;
-  QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  if (data.isEmpty()) return exe;
-  QDir().mkpath(data);
-  // The installed defaults: beside the executable or in the shared data folder.
-  for (const QString& d : {exe, exe + "/../share/kormanet", exe + "/../share/Kormanet"}) {
-    if (HoldsIni(d)) {
-      FillFrom(d, data);
-      break;
-    }
-  }
-  return data;
+bool OwnerWritable(const QString& dir) {
+  QFileInfo fi(dir);
+  return fi.isDir() && fi.isWritable() && (fi.permissions() & QFileDevice::WriteOwner);
 }
 }  // namespace
 
+QString ResolvePath(const QString& exeDir, const QString& dataDir) {
+  if (HoldsIni(exeDir) && OwnerWritable(exeDir)) return QDir::cleanPath(exeDir);
+  if (dataDir.isEmpty()) return QDir::cleanPath(exeDir);
+  QDir().mkpath(dataDir);
+  for (const QString& d : {exeDir, exeDir + "/../share/kormanet"}) {
+    if (HoldsIni(d)) {
+      FillFrom(d, dataDir);
+      break;
+    }
+  }
+  return QDir::cleanPath(dataDir);
+}
+
 QString Path() {
-  if (g_path.isEmpty()) g_path = QDir::cleanPath(Resolve());
+  if (g_path.isEmpty())
+    g_path = ResolvePath(QCoreApplication::applicationDirPath(),
+                         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
   return g_path;
 }
 

@@ -10,6 +10,10 @@ namespace App {
 QString Path();
 std::string PathBytes();  // the same, as local 8-bit bytes
 void SetPath(const QString& folder);
+// The rule behind Path(): exeDir when it holds Kormanet.ini and its owner may write
+// to it; otherwise dataDir, created when missing and given a copy of each installed
+// default file (from exeDir or exeDir/../share/kormanet) that it lacks.
+QString ResolvePath(const QString& exeDir, const QString& dataDir);
 // The folder and a file name joined with one separator.
 QString Join(const QString& folder, const QString& name);
 // Finds name inside folder without regard to case; returns the full path of the

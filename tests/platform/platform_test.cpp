@@ -124,6 +124,37 @@ TEST(AppPath, JoinAndFindWithoutCase) {
   EXPECT_EQ(App::VersionText(), QString("%1.%2%3").arg(KN_VERSION_MAJOR).arg(KN_VERSION_MINOR).arg(KN_VERSION_REVISION));
 }
 
+TEST(AppPath, ProgramFolderRule) {
+  QTemporaryDir root;
+  auto write = [](const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  QDir(root.path()).mkpath("bin");
+  QDir(root.path()).mkpath("share/kormanet");
+  const QString bin = root.filePath("bin"), data = root.filePath("data/Kormanet");
+  // The executable's folder without the ini: the data folder, filled from the
+  // installed defaults; files the user already has there are kept.
+  write(root.filePath("share/kormanet/Kormanet.ini"), "ELLIPSOID A=6378137\r\n");
+  write(root.filePath("share/kormanet/Towns.txt"), "defaults");
+  QDir().mkpath(data);
+  write(data + "/Towns.txt", "the user's towns");
+  EXPECT_EQ(App::ResolvePath(bin, data), data);
+  QFile ini(data + "/Kormanet.ini"), towns(data + "/Towns.txt");
+  ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+  EXPECT_EQ(ini.readAll(), "ELLIPSOID A=6378137\r\n");
+  ASSERT_TRUE(towns.open(QIODevice::ReadOnly));
+  EXPECT_EQ(towns.readAll(), "the user's towns");
+  // With the ini beside the executable (the build tree, a portable copy): there.
+  write(bin + "/Kormanet.ini", "");
+  EXPECT_EQ(App::ResolvePath(bin, data), bin);
+  // Unless its owner may not write to it.
+  QFile::setPermissions(bin, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  EXPECT_EQ(App::ResolvePath(bin, data), data);
+  QFile::setPermissions(bin, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
 TEST(AppPath, InstanceLockRefusesASecondHolder) {
   QTemporaryDir dir;
   App::SetLockFolder(dir.path());
