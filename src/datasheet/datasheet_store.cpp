@@ -75,13 +75,22 @@ bool ReadAt(int fd, char* out, std::size_t n, off_t at) {
   return true;
 }
 
-// Whether text (the bytes of an extent) begins with a start line and holds a
-// body line of the PID (columns 2-7).
+// Whether text (the bytes of an extent) begins with a start line and its first
+// datasheet (up to the next start line) holds a body line of the PID (columns 2-7).
 bool ExtentCarries(std::string_view text, const std::string& pid) {
   if (text.size() < 7 || text.compare(0, 7, "1      ") != 0) return false;
-  std::string key = "\n " + Text::PadRight(Text::Trim(pid), 6);
-  std::string keyCr = "\r " + Text::PadRight(Text::Trim(pid), 6);
-  return text.find(key) != std::string_view::npos || text.find(keyCr) != std::string_view::npos;
+  std::size_t limit = text.size();
+  for (const char* next : {"\n1      ", "\r1      "}) {
+    std::size_t at = text.find(next, 1);
+    if (at != std::string_view::npos) limit = std::min(limit, at + 1);
+  }
+  std::string_view first = text.substr(0, limit);
+  const std::string six = Text::PadRight(Text::Trim(pid), 6);
+  for (const char* end : {"\n ", "\r "}) {
+    std::string key = end + six;
+    if (first.find(key) != std::string_view::npos) return true;
+  }
+  return false;
 }
 
 // Opens the datasheet file and checks the extent of the PID against it. On

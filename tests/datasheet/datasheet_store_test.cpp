@@ -1,0 +1,329 @@
+// Reading, blanking and finding datasheets through the index, and compressing
+// the datasheet file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/text.h"
+#include "core/datasheet_gen.h"
+#include "datasheet/datasheet_store.h"
+#include "progress_recorder.h"
+
+namespace fs = std::filesystem;
+using namespace modVornex;
+
+namespace {
+
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("kn_store_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    dat_ = (dir_ / "md.dat").string();
+    ndx_ = (dir_ / "md.ndx").string();
+    IndexLines.clear();
+  }
+  void TearDown() override {
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(dir_);
+  }
+
+  void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+  std::string Read(const std::string& path) {
+    std::string s;
+    Text::ReadFileBytes(path, s);
+    return s;
+  }
+  // Three generated datasheets; their texts in texts_.
+  void ThreeSheets() {
+    testsupport::DatasheetGen gen(11);
+    std::string all;
+    for (int i = 0; i < 3; ++i) {
+      testsupport::MarkSpec m;
+      texts_.push_back(gen.Next(&m));
+      pids_.push_back(m.Pid);
+      all += texts_.back();
+    }
+    Write(dat_, all);
+    Index();
+  }
+  void Index() {
+    std::string err;
+    ASSERT_TRUE(CreateIndex(dat_, ndx_, err)) << err;
+  }
+
+  fs::path dir_;
+  std::string dat_, ndx_;
+  std::vector<std::string> texts_, pids_;
+};
+
+TEST_F(StoreTest, ReadsFirstMiddleAndLastDatasheet) {
+  ThreeSheets();
+  for (int i = 0; i < 3; ++i) {
+    std::string text = "old", err = "old";
+    GetDescription(dat_, pids_[i], text, err);
+    EXPECT_EQ(err, "");
+    // The last datasheet ends before the file's final line feed.
+    std::string expected = i == 2 ? texts_[i].substr(0, texts_[i].size() - 1) : texts_[i];
+    EXPECT_EQ(text, expected) << i;
+  }
+}
+
+TEST_F(StoreTest, PidsNotInTheIndex) {
+  Write(dat_, testsupport::SizedDatasheet("AB1234", 100) + testsupport::SizedDatasheet("CD5678", 100));
+  Index();
+  const std::string before = Read(dat_);
+  for (const char* pid : {"ZZ9999", "AB12", "AB123", "", "      ", "ab1234"}) {
+    std::string text = "keep", err;
+    GetDescription(dat_, pid, text, err);
+    EXPECT_EQ(err, kPidNotFound) << pid;
+    EXPECT_EQ(text, "");
+    BlankDescription(dat_, pid, err);
+    EXPECT_EQ(err, kPidNotFound) << pid;
+    std::string h = "x", v = "x";
+    GetOrders(pid, h, v, err);
+    EXPECT_EQ(err, kPidNotFoundOrders) << pid;
+    EXPECT_EQ(h, " ");
+    EXPECT_EQ(v, " ");
+  }
+  EXPECT_EQ(Read(dat_), before);
+}
+
+TEST_F(StoreTest, OrdersComeFromTheIndex) {
+  testsupport::MarkSpec m;
+  m.Pid = "AB1234";
+  m.HorzOrder = "SECOND";
+  m.VertOrder = "THIRD";
+  Write(dat_, testsupport::DatasheetText(m));
+  Index();
+  std::string h, v, err = "x";
+  GetOrders("AB1234", h, v, err);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(h, "2");
+  EXPECT_EQ(v, "3");
+}
+
+TEST_F(StoreTest, BlankingKeepsTheFileLengthAndEveryOtherOffset) {
+  ThreeSheets();
+  const std::string before = Read(dat_);
+  std::string err = "x";
+  BlankDescription(dat_, pids_[1], err);
+  EXPECT_EQ(err, "");
+  std::string after = Read(dat_);
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after, texts_[0] + std::string(texts_[1].size() - 2, ' ') + "\r\n" + texts_[2]);
+  std::string text;
+  GetDescription(dat_, pids_[2], text, err);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(text, texts_[2].substr(0, texts_[2].size() - 1));
+  // The index still lists the blanked datasheet, whose text no longer carries it.
+  GetDescription(dat_, pids_[1], text, err);
+  EXPECT_EQ(err, kIndexMismatch);
+
+  // The last one: its length minus 2 blanks and CR LF, then the old final LF.
+  BlankDescription(dat_, pids_[2], err);
+  EXPECT_EQ(err, "");
+  after = Read(dat_);
+  EXPECT_EQ(after.size(), before.size());
+  EXPECT_EQ(after.substr(texts_[0].size() + texts_[1].size()), std::string(texts_[2].size() - 3, ' ') + "\r\n\n");
+}
+
+TEST_F(StoreTest, AnIndexThatDoesNotMatchTheFileReadsAndWritesNothing) {
+  ThreeSheets();
+  const std::vector<std::string> good = IndexLines;
+  auto withOffset = [&](std::size_t line, const std::string& nine) {
+    IndexLines = good;
+    IndexLines[line].replace(134, 9, nine);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> spoil;
+    std::string err;
+  } cases[] = {
+      {"offset 0", [&] { withOffset(1, "000000000"); }, kIndexMismatch},
+      {"offset off a start line", [&] { withOffset(1, Text::PadLeft(std::to_string(LineOffset(good[1]) + 1), 9)); },
+       kIndexMismatch},
+      {"offset of another datasheet", [&] { withOffset(1, good[0].substr(134, 9)); }, kIndexMismatch},
+      {"extent past the file's end", [&] { withOffset(3, "099999999"); }, kIndexMismatch},
+      {"stale end line", [&] {
+         IndexLines = good;
+         IndexLines[3] = IndexEndLine(LineOffset(good[3]) - 1);
+       }, kIndexMismatch},
+      {"no end line after the mark", [&] { IndexLines = {good[0], good[1]}; }, kInvalidLength},
+  };
+  const std::string before = Read(dat_);
+  for (const Case& c : cases) {
+    c.spoil();
+    IndexLinesChanged();
+    const std::string& pid = pids_[1];
+    std::string text = "old", err;
+    GetDescription(dat_, pid, text, err);
+    EXPECT_EQ(err, c.err) << c.name;
+    EXPECT_EQ(text, "") << c.name;
+    BlankDescription(dat_, pid, err);
+    if (c.err == kIndexMismatch) EXPECT_EQ(err, kIndexMismatch) << c.name;
+    EXPECT_EQ(Read(dat_), before) << c.name;
+  }
+  // A file that was changed after indexing.
+  IndexLines = good;
+  IndexLinesChanged();
+  Write(dat_, "1      extra\r\n" + before);
+  std::string text, err;
+  GetDescription(dat_, pids_[0], text, err);
+  EXPECT_EQ(err, kIndexMismatch);
+  EXPECT_NE(err.find("reindex"), std::string::npos);
+
+  fs::remove(dat_);
+  GetDescription(dat_, pids_[0], text, err);
+  EXPECT_EQ(err, kDatFileMissing);
+  EXPECT_EQ(text, "");
+}
+
+TEST_F(StoreTest, BlankingAReadOnlyFileFailsAndChangesNothing) {
+  ThreeSheets();
+  const std::string before = Read(dat_);
+  fs::permissions(dat_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  std::string err;
+  BlankDescription(dat_, pids_[0], err);
+  EXPECT_NE(err.find("read-only"), std::string::npos) << err;
+  EXPECT_EQ(Read(dat_), before);
+}
+
+TEST_F(StoreTest, CompressDropsBlankLinesAndTrailingBlanks) {
+  const std::string input =
+      "1      HEADER   \r\n"
+      " AB1234  PID         -  AB1234\r\n"
+      "\r\n"
+      "      \r\n"
+      " AB1234' TEXT WITH\nSTRAY LF   \r\n"
+      "   leading kept\r"
+      "\ttab line\r\n"
+      "last line without end   ";
+  Write(dat_, input);
+  dstest::RecordingProgress p;
+  std::string err = "x";
+  CompressDatFile(dat_, err, &p);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(Read(dat_),
+            "1      HEADER\r\n"
+            " AB1234  PID         -  AB1234\r\n"
+            " AB1234' TEXT WITHSTRAY LF\r\n"
+            "   leading kept\r\n"
+            "\ttab line\r\n"
+            "last line without end\r\n");
+  EXPECT_TRUE(p.shown.empty());  // small file: no dialog
+  EXPECT_TRUE(p.messages.empty());
+  EXPECT_FALSE(fs::exists(dat_ + kCompressWorkSuffix));
+}
+
+TEST_F(StoreTest, BlankCompressReindexMovesLaterOffsets) {
+  ThreeSheets();
+  const std::uint64_t third = LineOffset(IndexLines[2]);
+  std::string err;
+  BlankDescription(dat_, pids_[1], err);
+  ASSERT_EQ(err, "");
+  CompressDatFile(dat_, err);
+  ASSERT_EQ(err, "");
+  Index();
+  ASSERT_EQ(IndexLines.size(), 3u);
+  EXPECT_EQ(IndexLines[1].substr(0, 6), pids_[2]);
+  EXPECT_LT(LineOffset(IndexLines[1]), third);
+  std::string text;
+  GetDescription(dat_, pids_[2], text, err);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(text.substr(0, 7), "1      ");
+}
+
+TEST_F(StoreTest, CompressShowsTheDialogAboveEightThousandBytes) {
+  struct Case {
+    std::size_t size;
+    bool shown;
+  } cases[] = {{8000, false}, {8001, true}, {80000, true}};
+  for (const Case& c : cases) {
+    Write(dat_, testsupport::SizedDatasheet("AB1234", c.size));
+    dstest::RecordingProgress p;
+    std::string err;
+    CompressDatFile(dat_, err, &p);
+    EXPECT_EQ(err, "");
+    ASSERT_EQ(p.shown.size(), c.shown ? 1u : 0u) << c.size;
+    if (c.shown) {
+      EXPECT_EQ(p.shown[0].caption, "Compress VORNEX file");
+      EXPECT_EQ(p.shown[0].mainLine, "Compressing File");
+      EXPECT_EQ(p.shown[0].infoLine, "Please wait...");
+      EXPECT_EQ(p.shown[0].maximum, static_cast<long>(c.size / 8000));
+      EXPECT_LE(p.value, p.shown[0].maximum);
+    }
+    EXPECT_GE(p.hides, 1);
+  }
+}
+
+// A compress that fails leaves the datasheet file byte-identical and no work file.
+TEST_F(StoreTest, FailedCompressLeavesTheOriginal) {
+  testsupport::DatasheetGen gen(2);
+  gen.WriteFile(dat_, 5);
+  const std::string original = Read(dat_) + "\r\n   \r\n";  // something to compress away
+  struct Case {
+    const char* name;
+    std::function<void()> arrange, undo;
+    std::string stage;
+  } cases[] = {
+      {"work file cannot be created",
+       [&] {
+         // A directory where the work file would go (the folder may be
+         // writable for root whatever its mode).
+         fs::create_directory(dat_ + kCompressWorkSuffix);
+         fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+       },
+       [&] {
+         fs::permissions(dir_, fs::perms::owner_all);
+         fs::remove(dat_ + kCompressWorkSuffix);
+       },
+       kCompressOpenWrite},
+      {"write error",
+       [&] {
+         ::signal(SIGXFSZ, SIG_IGN);
+         rlimit lim{};
+         ::getrlimit(RLIMIT_FSIZE, &lim);
+         lim.rlim_cur = 4000;  // the copy cannot grow past this
+         ::setrlimit(RLIMIT_FSIZE, &lim);
+       },
+       [&] {
+         rlimit lim{};
+         ::getrlimit(RLIMIT_FSIZE, &lim);
+         lim.rlim_cur = lim.rlim_max;
+         ::setrlimit(RLIMIT_FSIZE, &lim);
+       },
+       kCompressOpenWrite},
+      {"read-only datasheet file",
+       [&] { fs::permissions(dat_, fs::perms::owner_read | fs::perms::group_read); },
+       [&] { fs::permissions(dat_, fs::perms::owner_read | fs::perms::owner_write); }, kCompressReplace},
+      {"missing datasheet file", [&] { fs::rename(dat_, dat_ + ".away"); }, [&] { fs::rename(dat_ + ".away", dat_); },
+       kCompressOpenRead},
+  };
+  for (const Case& c : cases) {
+    Write(dat_, original);
+    c.arrange();
+    dstest::RecordingProgress p;
+    std::string err;
+    CompressDatFile(dat_, err, &p);
+    c.undo();
+    EXPECT_EQ(err, c.stage) << c.name;
+    EXPECT_EQ(Read(dat_), original) << c.name;
+    EXPECT_FALSE(fs::exists(dat_ + kCompressWorkSuffix)) << c.name;
+    ASSERT_EQ(p.messages.size(), 1u) << c.name;
+    EXPECT_EQ(p.messages[0].title, "Kormanet");
+    EXPECT_FALSE(p.messages[0].critical);
+    EXPECT_EQ(p.messages[0].text.rfind(c.stage + "\r\n", 0), 0u) << p.messages[0].text;
+    EXPECT_GT(p.messages[0].text.size(), c.stage.size() + 2);
+  }
+}
+
+}  // namespace
