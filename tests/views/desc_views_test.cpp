@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -213,4 +214,29 @@ TEST(DescViewCommand, ByPidTakesOnlyAnExactPid) {
   testsupport::ScriptedResponder ui;  // Cancel ends silently
   ui.ExpectInputCancel("Enter PID:");
   f.main.mnuLocByPid_Click();
+}
+
+TEST(DescViewCommand, MoreThanTenThousandPickedIsRefused) {
+  testsupport::GuiTestEnv env;
+  frmMain main;
+  std::vector<std::string> index;
+  for (int i = 0; i <= 10000; ++i) {
+    char pid[8];
+    std::snprintf(pid, sizeof pid, "A%05d", i);
+    index.push_back(MarkLine(pid, "MARK", "ADAMS", {{8, "1"}}));
+  }
+  index.push_back(EndLine());
+  modVornex::IndexLines = index;
+  testsupport::ScriptedResponder ui;
+  ui.ExpectModal("frmSelectPoints", [](QWidget* w) {
+      auto* p = static_cast<frmSelectPoints*>(w);
+      EXPECT_EQ(p->lstPoints->count(), 10001);
+      p->lstPoints->selectAll();
+      p->cmdOkay->click();
+    }).ExpectMsgBox("at most 10000");
+  main.mnuAllHorizontal_Click();
+  EXPECT_EQ(ui.Prompts().back().title, "Error Number: 9");
+  EXPECT_EQ(ui.Prompts().back().icon, Ui::Icon::Critical);
+  EXPECT_FALSE(frmView::Exists() && frmView::Instance()->isVisible());
+  modVornex::IndexLines.clear();
 }
