@@ -267,7 +267,7 @@ TEST(MainWindow, PlacementByWindowState) {
     EXPECT_EQ(Settings::WindowState(again.get()), c.state);
     if (c.state == 0) {
       EXPECT_EQ(again->pos(), QPoint(-10, 100));
-      EXPECT_EQ(again->size(), QSize(300, 400).transposed());
+      EXPECT_EQ(again->size(), QSize(400, 300));
     }
   }
 }

@@ -4,7 +4,9 @@
 #include <QLockFile>
 #include <QSysInfo>
 #include <QMainWindow>
+#include <QDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest-spi.h>
@@ -273,4 +275,21 @@ TEST(ScriptedUi, ModalWindowIsWorkedAndMayPromptAgain) {
   ui.ExpectModal("dlgTest", [](QWidget*) {});
   Ui::ShowModal(&w);
   EXPECT_FALSE(w.isVisible());
+}
+
+// Without a responder a window runs modally until it is hidden (a dialog until it
+// is done), as the user would close it.
+TEST(Ui, ShowModalReturnsWhenTheWindowIsHidden) {
+  QWidget w;
+  QTimer::singleShot(0, &w, [&] {
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.windowModality(), Qt::ApplicationModal);
+    w.hide();
+  });
+  Ui::ShowModal(&w);
+  EXPECT_FALSE(w.isVisible());
+  QDialog d;
+  QTimer::singleShot(0, &d, [&] { d.accept(); });
+  Ui::ShowModal(&d);
+  EXPECT_EQ(d.result(), QDialog::Accepted);
 }
