@@ -110,8 +110,6 @@ frmImage::frmImage(QWidget* parent) : QMainWindow(parent) {
   // F10 would otherwise go to the menu bar on many desktops.
   auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
   connect(f10, &QShortcut::activated, this, &frmImage::ShowPicList);
-  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  connect(esc, &QShortcut::activated, this, &QWidget::close);
 
   RestorePlacement();
 }
@@ -179,7 +177,20 @@ void frmImage::resizeEvent(QResizeEvent* e) {
   Form_Resize();
 }
 
-void frmImage::keyPressEvent(QKeyEvent* e) { QMainWindow::keyPressEvent(e); }
+void frmImage::keyPressEvent(QKeyEvent* e) {
+  // Keys the controls leave alone reach the window: Esc closes it, F10 lists pictures.
+  if (e->key() == Qt::Key_Escape) {
+    e->accept();
+    close();
+    return;
+  }
+  if (e->key() == Qt::Key_F10) {
+    e->accept();
+    ShowPicList();
+    return;
+  }
+  QMainWindow::keyPressEvent(e);
+}
 
 void frmImage::ShowPicList() {
   cboPicViewer->clear();

@@ -3,6 +3,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -107,6 +109,22 @@ TEST(PictureViewer, F10ListsTheJpegsOfTheLastDatasheetFolder) {
   EXPECT_EQ(v->cboPicViewer->count(), 0);
   v->mnuExit_Click();
   EXPECT_TRUE(v->cboPicViewer->isHidden());
+}
+
+TEST(PictureViewer, PrintsThePictureOrCancelsSilently) {
+  GuiTestEnv env;
+  frmImage* v = frmImage::Instance();
+  std::string err;
+  v->LoadPic(WriteJpeg(env.File("print.jpg"), 200, 100), err);
+  ASSERT_EQ(err, "");
+  const QString pdf = env.File("picture.pdf");
+  ScriptedResponder ui;
+  ui.ExpectPrinter("", "Select Printer").ExpectPrinter(pdf, "Select Printer");
+  v->mnuPrint_Click();
+  EXPECT_FALSE(QFile::exists(pdf));
+  v->mnuPrint_Click();
+  EXPECT_GT(QFileInfo(pdf).size(), 0);
+  v->mnuExit_Click();
 }
 
 TEST(PictureViewer, EscUnloadsAndKeepsThePlacement) {
