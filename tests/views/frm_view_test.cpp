@@ -147,7 +147,7 @@ TEST(ViewPidPick, CaretInSecondDatasheetPicksItsMarkOnlyWhileTagIsPid) {
   EXPECT_EQ(f.v->Tag, "KA0001");
   EXPECT_FALSE(f.v->PhotoExists());
 
-  for (const QString tag : {QString("View listing"), QString(""), f.env.File("report-rpt.txt")}) {
+  for (const QString& tag : {QString("View listing"), QString(""), f.env.File("report-rpt.txt")}) {
     f.Show(text, tag, ViewLayout::Text);
     f.v->setWindowTitle("Caption");
     f.Caret(second);
