@@ -27,7 +27,9 @@ std::string_view From(std::string_view s, std::size_t a) {
   return s.substr(a - 1);
 }
 // The text t stands at column a.
-bool At(std::string_view s, std::size_t a, std::string_view t) { return Cols(s, a, a + t.size() - 1) == t; }
+inline bool At(std::string_view s, std::size_t a, std::string_view t) {
+  return s.size() >= a - 1 + t.size() && s[a - 1] == t[0] && s.compare(a - 1, t.size(), t) == 0;
+}
 bool Has(std::string_view s, std::string_view t) { return s.find(t) != std::string_view::npos; }
 // 1-based position of t in s, 0 when absent.
 std::size_t Pos(std::string_view s, std::string_view t) {
@@ -320,6 +322,16 @@ struct Parse {
     const bool dash22 = At(line, 22, "-");
     switch (key[0]) {
       case ' ':
+        // Keys of item lines: two blanks, then the keyword's first letter narrows
+        // the candidates.
+        if (key[1] != ' ') break;
+        switch (key[2]) {
+          case 'C': case 'D': case 'E': case 'F': case 'G': case 'H': case 'L': case 'M':
+          case 'N': case 'P': case 'S': case 'T': case 'U': case 'V':
+            break;
+          default:
+            return;
+        }
         if (key == "  PID    ") R.Pid = Cols(line, 25, 30);
         else if (key == "  DESIGNA") R.Designation = Cols(line, 25, 64);
         else if (key == "  CORS_ID") R.CorsId = Cols(line, 25, 28);
@@ -410,10 +422,13 @@ struct Parse {
 
   void Sentences(std::string_view& line, std::string_view prev, const std::vector<std::string>& lines,
                  std::size_t i) {
+    // S1, S2, S4, S6 and S9 look for texts that all hold "ed"; most lines
+    // (capitals) hold none, so one search rules them all out.
+    const bool ed = Has(line, "ed");
     // S1
-    if (Has(line, "established by GPS")) R.HPosMethod = "G";
+    if (ed && Has(line, "established by GPS")) R.HPosMethod = "G";
     // S2: horizontal adjustment.
-    if (Has(line, "and adjusted by") && Has(prev, "horizontal coordinates")) {
+    if (ed && Has(line, "and adjusted by") && Has(prev, "horizontal coordinates")) {
       if (!Has(line, " in ") && i + 1 < lines.size()) {
         std::string& buf = JoinBuf[JoinNext];
         JoinNext ^= 1;
@@ -436,12 +451,12 @@ struct Parse {
     // S3
     if (At(line, 8, ".No horizontal observational check")) R.NoHCheck = "N";
     // S4
-    if (Has(line, "established by VLBI")) R.HPosMethod = "V";
-    else if (Has(line, "established by GPS")) R.HPosMethod = "G";
+    if (ed && Has(line, "established by VLBI")) R.HPosMethod = "V";
+    else if (ed && Has(line, "established by GPS")) R.HPosMethod = "G";
     // S5
     if (At(line, 8, ".This is a SPECIAL STATUS position")) R.SpecialStatus = "Y";
     // S6: vertical adjustment.
-    if (Has(line, "and adjusted") && Has(prev, "orthometric height")) {
+    if (ed && Has(line, "and adjusted") && Has(prev, "orthometric height")) {
       std::size_t in = Pos(line, " in ");
       std::string_view name;
       if (in >= 29) name = line.substr(28, in - 29);
@@ -456,7 +471,7 @@ struct Parse {
     // S8
     if (Has(line, "DEFLEC")) R.DeflecModel = Cols(line, 56, 57);
     // S9
-    if (std::size_t p = Pos(line, "is referenced to"); p && Has(prev, "ellipsoidal height"))
+    if (std::size_t p = ed ? Pos(line, "is referenced to") : 0; p && Has(prev, "ellipsoidal height"))
       R.EllipDatum = Cols(line, p + 21, p + 22);
   }
 

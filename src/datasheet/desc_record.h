@@ -8,6 +8,7 @@
 // puts it at the left, fills a shorter text with blanks and cuts a longer one to
 // the width; an empty field is all blanks.
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -22,8 +23,8 @@ struct Field {
   // Stores a text: cut to N characters or filled with blanks on the right.
   Field& operator=(std::string_view s) {
     std::size_t n = s.size() < N ? s.size() : N;
-    for (std::size_t i = 0; i < n; ++i) c[i] = s[i];
-    for (std::size_t i = n; i < N; ++i) c[i] = ' ';
+    if (n) std::memmove(c, s.data(), n);
+    if (n < N) std::memset(c + n, ' ', N - n);
     return *this;
   }
   Field& operator=(const std::string& s) { return *this = std::string_view(s); }
@@ -50,9 +51,7 @@ struct Field {
       if (c[i] != ' ') return false;
     return true;
   }
-  void clear() {
-    for (std::size_t i = 0; i < N; ++i) c[i] = ' ';
-  }
+  void clear() { std::memset(c, ' ', N); }
   // Compares the whole field (with its filling) to a text filled to N.
   bool operator==(std::string_view s) const {
     if (s.size() > N) return false;

@@ -1,5 +1,7 @@
 // Lookups and helpers of the datasheet parser: contributing agencies, monument
 // categories, paragraph headers, the datasheets of a text, the PID form check.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -75,16 +77,56 @@ void LookupContributor(std::string& AgencyCode, std::string& AgencyGroup, std::s
   }
 }
 
+namespace {
+// The monument category file as last read, with what identifies that version of
+// it (path, size, modification time, inode). It is read again whenever any of
+// these differ, so every call sees the file as it is, without reading it for
+// every marker line of a large export.
+struct CategoryCache {
+  std::string SupportPath, Path, Bytes;
+  struct stat Id {};
+  bool Valid = false;
+};
+CategoryCache g_categories;
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_ino == b.st_ino && a.st_dev == b.st_dev && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// The current bytes of Monument_Category.dat; false (ErrMsg set) when it cannot be read.
+const std::string* CategoryBytes(std::string& ErrMsg) {
+  CategoryCache& c = g_categories;
+  struct stat now {};
+  if (c.Valid && c.SupportPath == Config::SupportPath && ::stat(c.Path.c_str(), &now) == 0 && SameFile(now, c.Id))
+    return &c.Bytes;
+  c.Valid = false;
+  std::string path = Config::SupportFile("Monument_Category.dat");
+  struct stat before {};
+  bool statOk = ::stat(path.c_str(), &before) == 0;
+  if (!Text::ReadFileBytes(path, c.Bytes)) {
+    ErrMsg = ReadFailure(path);
+    return nullptr;
+  }
+  struct stat after {};
+  // Kept only when the file did not change while it was read.
+  if (statOk && ::stat(path.c_str(), &after) == 0 && SameFile(before, after)) {
+    c.SupportPath = Config::SupportPath;
+    c.Path = path;
+    c.Id = after;
+    c.Valid = true;
+  }
+  return &c.Bytes;
+}
+}  // namespace
+
 void GetMonumentCategory(std::string_view Code, std::string& Category, std::string& ErrMsg) {
   Category.clear();
-  std::string path = Config::SupportFile("Monument_Category.dat");
-  std::string bytes;
-  if (!Text::ReadFileBytes(path, bytes)) {
-    ErrMsg = ReadFailure(path);
-    return;
-  }
+  const std::string* bytes = CategoryBytes(ErrMsg);
+  if (!bytes) return;
   // Lines end at CR or CR LF; the first line whose code matches decides.
-  std::string_view all(bytes);
+  std::string_view all(*bytes);
   std::size_t start = 0;
   while (start < all.size()) {
     std::size_t end = all.find('\r', start);

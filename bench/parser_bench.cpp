@@ -1,0 +1,117 @@
+// Parsing every datasheet of a generated datasheet file the way the export does
+// (read, split at CR LF, IndexDatasheets, then clear and parse each) against
+// building the mark index of the same file (CreateIndex), in the same run.
+// The counter "ratio" is (parse throughput) / (CreateIndex throughput); the
+// target is at least 0.25. KN_BENCH_QUICK=1 uses a file of a few MB, otherwise
+// 200 MB.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/config.h"
+#include "common/text.h"
+#include "core/datasheet_gen.h"
+#include "core/fixture_path.h"
+#include "datasheet/datasheet_parser.h"
+#include "datasheet/mark_index.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+struct Data {
+  std::filesystem::path Dir;
+  std::string DatFile, IndexFile;
+  std::uint64_t Bytes = 0;
+  Data() {
+    std::random_device rd;
+    Dir = std::filesystem::temp_directory_path() / ("kn_parser_bench_" + std::to_string(rd()));
+    std::filesystem::create_directories(Dir);
+    DatFile = (Dir / "bench.dat").string();
+    IndexFile = (Dir / "bench.ndx").string();
+    std::uint64_t want = std::getenv("KN_BENCH_QUICK") ? 4'000'000ULL : 200'000'000ULL;
+    testsupport::DatasheetGen gen(99);
+    gen.WriteFileOfSize(DatFile, want);
+    Bytes = std::filesystem::file_size(DatFile);
+    Config::SupportPath = testsupport::SupportPath();
+  }
+  ~Data() {
+    std::error_code ec;
+    std::filesystem::remove_all(Dir, ec);
+  }
+};
+
+const Data& GetData() {
+  static Data d;
+  return d;
+}
+
+std::vector<std::string> SplitCrLf(const std::string& s) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t p = s.find("\r\n", start);
+    if (p == std::string::npos) {
+      out.push_back(s.substr(start));
+      return out;
+    }
+    out.emplace_back(s, start, p - start);
+    start = p + 2;
+  }
+}
+
+void BM_ParseAllDatasheets(benchmark::State& state) {
+  const Data& d = GetData();
+  double index = 0, parse = 0;
+  long sheets = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    std::string err;
+    if (!modVornex::CreateIndex(d.DatFile, d.IndexFile, err)) {
+      state.SkipWithError(err.c_str());
+      return;
+    }
+    auto t1 = Clock::now();
+    std::string text;
+    Text::ReadFileBytes(d.DatFile, text);
+    std::vector<std::string> lines = SplitCrLf(text);
+    std::vector<long> starts;
+    std::vector<std::string> pids;
+    long count = 0;
+    WriteDesc::IndexDatasheets(lines, starts, pids, count);
+    for (long k = 1; k <= count; ++k) {
+      WriteDesc::ClearDescRecord();
+      WriteDesc::ParseDatasheet(pids[static_cast<std::size_t>(k)], lines, starts[static_cast<std::size_t>(k)], true,
+                                true, true, err);
+      benchmark::DoNotOptimize(WriteDesc::CurDesc);
+    }
+    auto t2 = Clock::now();
+    if (!err.empty()) {
+      state.SkipWithError(err.c_str());
+      return;
+    }
+    sheets = count;
+    index += Seconds(t0, t1);
+    parse += Seconds(t1, t2);
+    state.SetIterationTime(Seconds(t1, t2));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * d.Bytes));
+  state.counters["datasheets"] = static_cast<double>(sheets);
+  state.counters["MB"] = static_cast<double>(d.Bytes) / 1e6;
+  state.counters["index_s"] = index / static_cast<double>(state.iterations());
+  state.counters["parse_s"] = parse / static_cast<double>(state.iterations());
+  // Same bytes both ways: the throughput ratio is the inverse time ratio.
+  state.counters["ratio"] = index / parse;
+}
+
+BENCHMARK(BM_ParseAllDatasheets)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
