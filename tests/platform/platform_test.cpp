@@ -43,9 +43,13 @@ TEST(Settings, ValuesSurviveAReopenedStore) {
   GuiTestEnv env;
   Settings::SaveSetting("MRUList", "Name1", "/a/b.dat");
   Settings::SaveSetting("Settings", "Odd Key/With=Chars", " lead and trail ");
+  Settings::SaveSetting("Settings", "List", "a, b,c");
+  Settings::SaveSetting("Settings", "At", "@Invalid()");
   Settings::SetStoreFile(env.SettingsFile());  // drops the open store
   EXPECT_EQ(Settings::GetSetting("MRUList", "Name1"), "/a/b.dat");
   EXPECT_EQ(Settings::GetSetting("Settings", "odd key/with=chars"), " lead and trail ");
+  EXPECT_EQ(Settings::GetSetting("Settings", "List"), "a, b,c");  // text, not a list
+  EXPECT_EQ(Settings::GetSetting("Settings", "At"), "@Invalid()");
 }
 
 TEST(Settings, PlacementInTwipsByState) {
