@@ -44,7 +44,8 @@ TEST(DescRecord, ClearBlanksEveryFieldAndStampsVersionAndEndMark) {
 
 TEST(DescRecord, FieldsCutAndFillToTheirWidth) {
   ClearDescRecord();
-  CurDesc.Designation = std::string(50, 'A') + "0123456789";
+  const std::string sixty = std::string(50, 'A') + "0123456789";
+  CurDesc.Designation = sixty;
   EXPECT_EQ(CurDesc.Designation.str(), std::string(50, 'A'));
   CurDesc.Pid = "AB12";
   EXPECT_EQ(CurDesc.Pid.str(), "AB12  ");
