@@ -76,21 +76,22 @@ bool ReadAt(int fd, char* out, std::size_t n, off_t at) {
 }
 
 // Whether text (the bytes of an extent) begins with a start line and its first
-// datasheet (up to the next start line) holds a body line of the PID (columns 2-7).
+// datasheet (up to the next start line) holds a body line of the PID in
+// columns 2-7. The lines are visited in order, so the PID line, which stands
+// near the top, ends the search early.
 bool ExtentCarries(std::string_view text, const std::string& pid) {
   if (text.size() < 7 || text.compare(0, 7, "1      ") != 0) return false;
-  std::size_t limit = text.size();
-  for (const char* next : {"\n1      ", "\r1      "}) {
-    std::size_t at = text.find(next, 1);
-    if (at != std::string_view::npos) limit = std::min(limit, at + 1);
+  const std::string key = " " + Text::PadRight(Text::Trim(pid), 6);
+  std::size_t at = 0;
+  for (;;) {
+    const char* p = static_cast<const char*>(std::memchr(text.data() + at, '\r', text.size() - at));
+    if (!p) return false;
+    at = static_cast<std::size_t>(p - text.data()) + 1;
+    if (at < text.size() && text[at] == '\n') ++at;
+    std::string_view line = text.substr(at);
+    if (line.compare(0, 7, "1      ") == 0) return false;  // the next datasheet
+    if (line.compare(0, key.size(), key) == 0) return true;
   }
-  std::string_view first = text.substr(0, limit);
-  const std::string six = Text::PadRight(Text::Trim(pid), 6);
-  for (const char* end : {"\n ", "\r "}) {
-    std::string key = end + six;
-    if (first.find(key) != std::string_view::npos) return true;
-  }
-  return false;
 }
 
 // Opens the datasheet file and checks the extent of the PID against it. On
@@ -112,25 +113,21 @@ bool OpenChecked(const std::string& datFile, const std::string& pid, int flags, 
     err = kIndexMismatch;
     return false;
   }
-  text.resize(static_cast<std::size_t>(e.length));
-  if (!ReadAt(fd.fd, text.data(), text.size(), static_cast<off_t>(e.offset - 1))) {
+  // The extent, with the byte before it: the offset must begin a line.
+  const std::size_t lead = e.offset > 1 ? 1 : 0;
+  text.resize(static_cast<std::size_t>(e.length) + lead);
+  if (!ReadAt(fd.fd, text.data(), text.size(), static_cast<off_t>(e.offset - 1 - static_cast<long long>(lead)))) {
     err = SysError("Unable to read " + datFile);
     text.clear();
     return false;
   }
-  // The offset must stand at the beginning of a line.
-  if (e.offset > 1) {
-    char before = 0;
-    if (!ReadAt(fd.fd, &before, 1, static_cast<off_t>(e.offset - 2))) {
-      err = SysError("Unable to read " + datFile);
-      text.clear();
-      return false;
-    }
-    if (before != '\n' && before != '\r') {
+  if (lead) {
+    if (text[0] != '\n' && text[0] != '\r') {
       err = kIndexMismatch;
       text.clear();
       return false;
     }
+    text.erase(0, 1);
   }
   if (!ExtentCarries(text, pid)) {
     err = kIndexMismatch;

@@ -10,6 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/text.h"
 #include "datasheet/desc_record.h"
@@ -195,13 +198,36 @@ struct Sheet {
   std::string county = " ";
   char hOrder = ' ', vOrder = ' ';
   char tidal = ' ', fbn = ' ', pacs = ' ', cors = ' ', sat = ' ', htMod = ' ', stability = ' ';
-  std::string lat = std::string(14, ' '), lon = std::string(15, ' ');
-  std::string firstYear = "    ", lastYear = "    ";
+  // Fixed-width pieces kept as blank-filled arrays (no allocation per line).
+  char lat[14], lon[15], firstYear[4], lastYear[4], agency[6];
   char cond = ' ';
-  std::string agency = "      ";
 
-  void Reset(std::uint64_t at) { *this = Sheet(); open = true; offset = at; }
+  Sheet() { Blank(); }
+  void Blank() {
+    std::memset(lat, ' ', sizeof lat);
+    std::memset(lon, ' ', sizeof lon);
+    std::memset(firstYear, ' ', sizeof firstYear);
+    std::memset(lastYear, ' ', sizeof lastYear);
+    std::memset(agency, ' ', sizeof agency);
+  }
+  void Reset(std::uint64_t at) {
+    open = true;
+    offset = at;
+    pid.clear();
+    designation.assign(1, ' ');
+    county.assign(1, ' ');
+    hOrder = vOrder = tidal = fbn = pacs = cors = sat = htMod = stability = cond = ' ';
+    Blank();
+  }
 };
+
+// Columns col..col+N-1 of a line into a blank-filled field (what exists).
+template <std::size_t N>
+inline void Take(char (&field)[N], const char* p, std::size_t len, int col) {
+  std::memset(field, ' ', N);
+  std::size_t from = static_cast<std::size_t>(col - 1);
+  if (from < len) std::memcpy(field, p + from, std::min(N, len - from));
+}
 
 class IndexBuilder {
  public:
@@ -235,8 +261,8 @@ class IndexBuilder {
     m.Pid = s_.pid;
     m.HOrder = s_.hOrder;
     m.VOrder = s_.vOrder;
-    m.Latitude = s_.lat;
-    m.Longitude = s_.lon;
+    m.Latitude.assign(s_.lat, sizeof s_.lat);
+    m.Longitude.assign(s_.lon, sizeof s_.lon);
     m.Tidal = s_.tidal;
     m.Fbn = s_.fbn;
     m.Pacs = s_.pacs;
@@ -258,10 +284,10 @@ class IndexBuilder {
     }
     m.Designation = WriteDesc::FitField(s_.designation, Col::DesignationLen);
     m.County = WriteDesc::FitField(s_.county, Col::CountyLen);
-    m.FirstYear = s_.firstYear;
-    m.LastYear = s_.lastYear;
+    m.FirstYear.assign(s_.firstYear, 4);
+    m.LastYear.assign(s_.lastYear, 4);
     m.Condition = s_.cond;
-    m.Agency = s_.agency;
+    m.Agency.assign(s_.agency, 6);
     m.Offset = s_.offset;
     lines_.push_back(m.Compose());
     out_ += lines_.back();
@@ -326,11 +352,11 @@ class IndexBuilder {
     const char c8 = p[7];
     if (c8 == '*' && Eq(p, len, 8, "* NAD 83")) {
       if (At(p, len, 26) == '-') {
-        s.lat = Text::PadRight(Cut(p, len, 29, 14), 14);
-        s.lon = Text::PadRight(Cut(p, len, 47, 15), 15);
+        Take(s.lat, p, len, 29);
+        Take(s.lon, p, len, 47);
       } else {
-        s.lat = Text::PadRight(Cut(p, len, 25, 14), 14);
-        s.lon = Text::PadRight(Cut(p, len, 46, 15), 15);
+        Take(s.lat, p, len, 25);
+        Take(s.lon, p, len, 46);
       }
       return;
     }
@@ -386,17 +412,27 @@ class IndexBuilder {
   void History(const char* p, std::size_t len) {
     Sheet& s = s_;
     if (Eq(p, len, 33, "FIRST OBSERVED") || Eq(p, len, 33, "MONUMENTED")) {
-      s.firstYear = Text::PadRight(Cut(p, len, 24, 4), 4);
+      Take(s.firstYear, p, len, 24);
       s.cond = 'G';
     } else if (Eq(p, len, 24, "Date")) {
-      s.lastYear = "    ";
+      std::memset(s.lastYear, ' ', 4);
       s.cond = ' ';
     } else {
-      s.lastYear = Text::PadRight(Cut(p, len, 24, 4), 4);
+      Take(s.lastYear, p, len, 24);
       char c = At(p, len, 33);
       s.cond = c == 'S' ? 'O' : c == 'M' ? 'N' : c;
     }
-    s.agency = WriteDesc::FitField(Cut(p, len, 50, 6), 6);
+    // Fitted as FitField does: NULs become blanks, surrounding blanks go (a line
+    // holds no CR LF), then blank-filled to 6.
+    char raw[6];
+    Take(raw, p, len, 50);
+    for (char& c : raw)
+      if (c == '\0') c = ' ';
+    std::size_t b = 0, e = 6;
+    while (b < e && raw[b] == ' ') ++b;
+    while (e > b && raw[e - 1] == ' ') --e;
+    std::memset(s.agency, ' ', 6);
+    std::memcpy(s.agency, raw + b, e - b);
   }
 
   std::unordered_set<std::string> pictures_;
@@ -406,6 +442,34 @@ class IndexBuilder {
   long value_ = 0, max_ = 0, step_ = 1, next_ = 1, reported_ = -1;
   Sheet s_;
 };
+
+// Calls f(position) for every CR in d[from, end), in order. Blocks of 64 bytes
+// are compared at once where the processor allows.
+template <class F>
+inline void ForEachCr(const char* d, std::size_t from, std::size_t end, F&& f) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  auto mask16 = [&](std::size_t at) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + at)), cr))));
+  };
+  for (; i + 64 <= end; i += 64) {
+    std::uint64_t m = mask16(i) | (mask16(i + 16) << 16) | (mask16(i + 32) << 32) | (mask16(i + 48) << 48);
+    while (m) {
+      f(i + static_cast<std::size_t>(__builtin_ctzll(m)));
+      m &= m - 1;
+    }
+  }
+#endif
+  while (i < end) {
+    const void* p = std::memchr(d + i, '\r', end - i);
+    if (!p) break;
+    std::size_t at = static_cast<std::size_t>(static_cast<const char*>(p) - d);
+    f(at);
+    i = at + 1;
+  }
+}
 
 std::string Folder(const std::string& path) {
   std::size_t p = path.find_last_of("/\\");
@@ -530,10 +594,7 @@ bool CreateIndex(const std::string& datFile, const std::string& indexFile, std::
       if (d[0] == '\n') i = 1;
     }
     std::size_t start = i;
-    while (i < end) {
-      const void* cr = std::memchr(d + i, '\r', end - i);
-      if (!cr) break;
-      std::size_t at = static_cast<std::size_t>(static_cast<const char*>(cr) - d);
+    ForEachCr(d, i, end, [&](std::size_t at) {
       if (carrying) {
         keep(d + start, at - start);
         b.Line(carry.data(), carry.size(), carryStart);
@@ -542,14 +603,14 @@ bool CreateIndex(const std::string& datFile, const std::string& indexFile, std::
       } else {
         b.Line(d + start, at - start, pos + start);
       }
-      i = at + 1;
-      if (i < end) {
-        if (d[i] == '\n') ++i;
+      std::size_t next = at + 1;
+      if (next < end) {
+        if (d[next] == '\n') ++next;
       } else {
         skipLf = true;
       }
-      start = i;
-    }
+      start = next;
+    });
     if (start < end) {
       if (!carrying) {
         carrying = true;
