@@ -5,6 +5,8 @@
 
 #include "app/frm_main.h"
 #include "app/frm_orv_splash.h"
+#include "geodesy/geocomps.h"
+#include "platform/cp1252.h"
 #include "platform/app_path.h"
 #include "platform/clock.h"
 #include "platform/pump.h"
@@ -17,6 +19,11 @@ frmMain* Begin() {
     Ui::MsgBox("Previous instance already running!", Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
     return nullptr;
   }
+  // Geodetic routines that report their own failures show them in a message box.
+  GeoComps::SetFailureReporter([](const std::string& title, const std::string& text, bool critical) {
+    Ui::MsgBox(Cp1252::ToQString(text), Ui::Buttons::OK, critical ? Ui::Icon::Critical : Ui::Icon::None,
+               Cp1252::ToQString(title));
+  });
   auto main = std::make_unique<frmMain>();
   if (!main->Form_Load()) return nullptr;
   {
