@@ -1,0 +1,38 @@
+#!/bin/sh
+# Builds the datasheet fuzz target with libFuzzer, AddressSanitizer and UBSan and
+# runs it over a copy of the committed seed corpus.
+#   run_fuzz.sh <source dir> <work dir> <seconds>
+# Exit 77 (test skipped) when clang++ or its fuzzer runtime is missing.
+set -eu
+SRC=$1
+WORK=$2
+SECS=${3:-30}
+CXX=${KN_FUZZ_CXX:-clang++}
+if ! command -v "$CXX" >/dev/null 2>&1; then
+  echo "clang++ not found: fuzz test skipped"
+  exit 77
+fi
+mkdir -p "$WORK"
+BIN="$WORK/datasheet_fuzz"
+if ! "$CXX" -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+    -DKN_VERSION_MAJOR=1 -DKN_VERSION_MINOR=0 -DKN_VERSION_REVISION=0 \
+    -DKN_SUPPORT_DIR_DEFAULT="\"$SRC/support\"" \
+    -I"$SRC/src" "$SRC/tests/fuzz/datasheet_fuzz.cpp" \
+    "$SRC"/src/common/*.cpp "$SRC"/src/datasheet/*.cpp "$SRC"/src/geodesy/*.cpp \
+    -o "$BIN"; then
+  # A missing fuzzer runtime is a machine without the tools, not a fault.
+  if ! echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long){return 0;}' |
+      "$CXX" -x c++ -fsanitize=fuzzer - -o "$WORK/probe" >/dev/null 2>&1; then
+    echo "libFuzzer runtime not available: fuzz test skipped"
+    exit 77
+  fi
+  exit 1
+fi
+CORPUS="$WORK/corpus"
+rm -rf "$CORPUS"
+mkdir -p "$CORPUS"
+cp "$SRC"/tests/fuzz/corpus/* "$CORPUS"/
+cd "$WORK"
+export KN_SUPPORT_DIR="$SRC/support"
+exec "$BIN" -max_total_time="$SECS" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+  -print_final_stats=1 "$CORPUS"
