@@ -283,3 +283,41 @@ TEST_F(CombineCommandTest, SecondUseKeepsFolderAndSelection) {
 }
 
 }  // namespace
+
+#include "core/datasheet_gen.h"
+#include "datasheet/mark_index.h"
+
+namespace {
+
+TEST_F(CombineCommandTest, OpenDatasheetFileIsSetUpAgainAfterwards) {
+  testsupport::MarkSpec first, second;
+  first.Pid = "AA0001";
+  second.Pid = "AA0002";
+  const QString dat = env_.Write("sources/open.dat", testsupport::DatasheetText(first));
+  env_.Write("sources/more.dat", testsupport::DatasheetText(second));
+  main_.DatFile = dat;
+  {
+    ScriptedResponder ui;
+    ui.ExpectMsgBox("Index file created.");
+    main_.SetUpDatFile();
+  }
+  ScriptedResponder ui;
+  ui.ExpectSaveFile(dat)
+      .ExpectMsgBox("already exists", Ui::Answer::Yes)
+      .ExpectModal("frmGetFile", PickAndOk(src_, {"more.dat", "open.dat"}))
+      .ExpectMsgBox("Files combined.")
+      .ExpectMsgBox("Index file created.");
+  main_.mnuCombineDat_Click();
+  std::vector<std::string> pids;
+  for (const std::string& l : modVornex::IndexLines)
+    if (modVornex::IsMarkLine(l)) pids.push_back(modVornex::LinePid(l));
+  EXPECT_EQ(pids, (std::vector<std::string>{"AA0002", "AA0001"}));
+  // The index's end line records the combined file's length.
+  std::uint64_t recorded = 0;
+  for (const std::string& l : modVornex::IndexLines)
+    if (!l.empty() && !modVornex::IsMarkLine(l)) recorded = modVornex::LineOffset(l);
+  EXPECT_EQ(recorded, static_cast<std::uint64_t>(QFileInfo(dat).size()));
+  modVornex::IndexLines.clear();
+}
+
+}  // namespace
