@@ -124,7 +124,10 @@ void BuildPidTable() {
   t.pos.assign(cap, 0);
   const std::size_t mask = cap - 1;
   for (std::size_t i = 0; i < n; ++i) {
-    std::uint64_t k = PackPid(LinePid(IndexLines[i]));
+    std::string_view head(IndexLines[i].data(), std::min<std::size_t>(6, IndexLines[i].size()));
+    while (!head.empty() && head.front() == ' ') head.remove_prefix(1);
+    while (!head.empty() && head.back() == ' ') head.remove_suffix(1);
+    std::uint64_t k = PackPid(head);
     if (!k) continue;
     std::size_t s = Slot(k, mask);
     while (t.keys[s] != 0 && t.keys[s] != k) s = (s + 1) & mask;
