@@ -29,7 +29,7 @@ using testsupport::ScriptedResponder;
 // One datasheet in the agency's layout, as far as the index reads it.
 std::string Sheet(const std::string& pid, const std::string& designation) {
   const std::vector<std::string> lines = {
-      "1      National Geodetic Survey,   Retrieval Date = JANUARY 5, 2024",
+      "1      Orvanthe Geodetic Agency,   Retrieval Date = JANUARY 5, 2024",
       " " + pid + " ***********************************************************************",
       " " + pid + "  DESIGNATION -  " + designation,
       " " + pid + "  PID         -  " + pid,

@@ -118,11 +118,11 @@ TEST_F(MarkIndexTest, GoldenIndexLine) {
   m.MarkerCode = "DD";
   m.Stability = "";  // the landmark test decides column 110
   m.Satellite = "NOT SUITABLE";
-  m.History = {{"1934", "MONUMENTED", "CGS"}, {"19950607", "POOR", "NGS"}};
+  m.History = {{"1934", "MONUMENTED", "USTAL"}, {"19950607", "POOR", "ORV"}};
   Write((dir_ / "data" / "AB1234PH.JPG").string(), "jpeg");  // found without regard to case
   const std::string expected =
       "AB1234 1 2 38 59 12.34567 076 55 01.23456 CHURCH SPIRE                   PRINCE GEORGES          "
-      "T F P C N H L Y   1934 1995 P NGS    000000001 |";
+      "T F P C N H L Y   1934 1995 P ORV    000000001 |";
   ASSERT_EQ(expected.size(), 145u);
   EXPECT_EQ(LineOf(m), expected);
 }
@@ -181,12 +181,12 @@ TEST_F(MarkIndexTest, HistoryYearsConditionAndAgency) {
     char cond;
     std::string agency;
   } cases[] = {
-      {{{"1934", "FIRST OBSERVED", "CGS"}}, "1934", "    ", 'G', "CGS   "},
-      {{{"1934", "MONUMENTED", "CGS"}, {"19950607", "GOOD", "NGS"}}, "1934", "1995", 'G', "NGS   "},
-      {{{"1934", "MONUMENTED", "CGS"}, {"20010101", "MARK NOT FOUND", "USPSQD"}}, "1934", "2001", 'N', "USPSQD"},
-      {{{"1950", "MONUMENTED", "CGS"}, {"1988", "SEE DESCRIPTION", "MDDOT"}}, "1950", "1988", 'O', "MDDOT "},
-      {{{"19800101", "POOR", "COE"}}, "    ", "1980", 'P', "COE   "},
-      {{{"19800101", "POOR", "COE"}, {"1990", "MONUMENTED", "NGS"}}, "1990", "1980", 'G', "NGS   "},
+      {{{"1934", "FIRST OBSERVED", "USTAL"}}, "1934", "    ", 'G', "USTAL "},
+      {{{"1934", "MONUMENTED", "USTAL"}, {"19950607", "GOOD", "ORV"}}, "1934", "1995", 'G', "ORV   "},
+      {{{"1934", "MONUMENTED", "USTAL"}, {"20010101", "MARK NOT FOUND", "BOATSQ"}}, "1934", "2001", 'N', "BOATSQ"},
+      {{{"1950", "MONUMENTED", "USTAL"}, {"1988", "SEE DESCRIPTION", "STDOT"}}, "1950", "1988", 'O', "STDOT "},
+      {{{"19800101", "POOR", "WEDN"}}, "    ", "1980", 'P', "WEDN  "},
+      {{{"19800101", "POOR", "WEDN"}, {"1990", "MONUMENTED", "ORV"}}, "1990", "1980", 'G', "ORV   "},
       {{}, "    ", "    ", ' ', "      "},
   };
   for (const Case& c : cases) {

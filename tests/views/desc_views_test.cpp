@@ -156,7 +156,7 @@ TEST(DescViewCommand, PickedMarksShownInPickerOrderWithFirstPidAsTag) {
   EXPECT_EQ(seen.type, "dat");
   EXPECT_EQ(seen.state, 2);
   EXPECT_EQ(seen.layout, ViewLayout::Descriptions);
-  ASSERT_TRUE(seen.text.startsWith("1      National Geodetic Survey"));
+  ASSERT_TRUE(seen.text.startsWith("1      Orvanthe Geodetic Agency"));
   const int alpha = seen.text.indexOf(" KA0002  DESIGNATION -  ALPHA\r\n");
   const int bravo = seen.text.indexOf(" KA0001  DESIGNATION -  BRAVO TOWER\r\n");
   EXPECT_GE(alpha, 0);

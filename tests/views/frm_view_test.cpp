@@ -109,7 +109,7 @@ struct ViewerFixture {
 }  // namespace
 
 TEST(ViewPidPick, PureRuleOverTextAndCaret) {
-  const std::string sheet = "1      National Geodetic Survey\r\n AB1234 ****\r\n AB1234  DESIGNATION -  X\r\n";
+  const std::string sheet = "1      Orvanthe Geodetic Agency\r\n AB1234 ****\r\n AB1234  DESIGNATION -  X\r\n";
   const std::string longFirst = std::string(100, 'x') + "\r\n CD5678 line\r\n";
   struct Case {
     std::string text;
@@ -221,7 +221,7 @@ TEST(ViewPrint, DescriptionsPrintToPdfWithoutPidColumnsAndWithPageNumbers) {
   EXPECT_TRUE(got.contains("DESIGNATION - BRAVO TOWER")) << got.toStdString();
   EXPECT_TRUE(got.contains("THE MARK IS 12 FT WEST OF THE ROAD."));
   EXPECT_FALSE(got.contains("KA0001 DESIGNATION"));  // columns 1-8 dropped
-  EXPECT_TRUE(got.contains("ational Geodetic Survey"));
+  EXPECT_TRUE(got.contains("rvanthe Geodetic Agency"));
   EXPECT_FALSE(got.contains("National"));
   EXPECT_TRUE(QDir(f.env.Dir()).entryList({"*.printing"}, QDir::Files | QDir::Hidden).isEmpty());
 }

@@ -29,7 +29,7 @@ std::vector<std::string> Index() {
       MarkLine("AB0002", "ALPHA", "ADAMS", {{10, "P"}, {21, "1"}, {114, "Y"}, {121, "2010"}, {126, "N"}, {128, "ORV"}}),
       MarkLine("AB0003", "alpha", "ARAPAHOE", {{10, "P"}, {121, "2014"}, {126, "S"}, {128, "CO"}}),
       MarkLine("AB0004", " BLANKFIRST", "ADAMS", {{126, "P"}, {128, "ORV"}}),
-      MarkLine("AB0005", "ALPHA", "ADAMS", {{121, "2015"}, {126, "N"}, {128, "USPSQD"}}),
+      MarkLine("AB0005", "ALPHA", "ADAMS", {{121, "2015"}, {126, "N"}, {128, "BOATSQ"}}),
       EndLine(),
       "",
   };
@@ -77,8 +77,8 @@ TEST(ListingReport, EachReportsExactText) {
       // Sorted on the whole row: equal designations by PID.
       {Report::NotRecovered, {0, "", 0}, "List of Marks Not Recovered by ",
        Text("Not Recovered List As Reported By ", {Row("ALPHA", "AB0002", "ADAMS"), Row("ALPHA", "AB0005", "ADAMS")})},
-      {Report::NotRecovered, {0, "USPSQD", 0}, "List of Marks Not Recovered by USPSQD",
-       Text("Not Recovered List As Reported By USPSQD", {Row("ALPHA", "AB0005", "ADAMS")})},
+      {Report::NotRecovered, {0, "BOATSQ", 0}, "List of Marks Not Recovered by BOATSQ",
+       Text("Not Recovered List As Reported By BOATSQ", {Row("ALPHA", "AB0005", "ADAMS")})},
       {Report::NotRecovered, {0, "NOSUCH", 0}, "List of Marks Not Recovered by NOSUCH", ""},
       // Condition P is not recovered in good shape here.
       {Report::BmNotPositioned, {}, "List of Bench Marks Not Positioned",

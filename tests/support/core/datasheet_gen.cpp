@@ -98,7 +98,7 @@ std::string PidFor(std::uint64_t n) {
 }
 
 std::string SizedDatasheet(const std::string& pid, std::size_t size) {
-  std::string text = "1      National Geodetic Survey\r\n";
+  std::string text = "1      Orvanthe Geodetic Agency\r\n";
   text += BodyLine(pid, ' ', {{10, "PID"}, {22, "-"}, {25, pid}}) + "\r\n";
   // Filler body lines of at most 80 characters; the last one takes the rest.
   while (text.size() < size) {
@@ -120,7 +120,7 @@ std::string SizedDatasheet(const std::string& pid, std::size_t size) {
 
 std::string DatasheetText(const MarkSpec& m) {
   Sheet s(m.Pid);
-  s.Raw("1      National Geodetic Survey,   Retrieval Date = JUNE 12, 2010");
+  s.Raw("1      Orvanthe Geodetic Agency,   Retrieval Date = JUNE 12, 2010");
   s.Line(' ', {{9, std::string(71, '*')}});
   s.Line(' ', {{10, "DATABASE = ,PROGRAM = datasheet95, VERSION = 8.12"}});
   for (const std::string& t : m.StationTypes) {
@@ -179,10 +179,10 @@ std::string DatasheetText(const MarkSpec& m) {
 
   if (m.ExtraLines) {
     s.Line('.', {{9, "The horizontal coordinates were established by GPS observations"}});
-    s.Line('.', {{9, "and adjusted by the National Geodetic Survey in February 2007."}});
+    s.Line('.', {{9, "and adjusted by the Orvanthe Geodetic Agency in February 2007."}});
     s.Blank();
     s.Line('.', {{9, "The orthometric height was determined by differential leveling"}});
-    s.Line('.', {{9, "and adjusted by the NATIONAL GEODETIC SURVEY in June 1991."}});
+    s.Line('.', {{9, "and adjusted by the ORVANTHE in June 1991."}});
     s.Blank();
     s.Line('.', {{9, "The ellipsoidal height was determined by GPS observations"}});
     s.Line('.', {{9, "and is referenced to NAD 83."}});
@@ -221,7 +221,7 @@ std::string DatasheetText(const MarkSpec& m) {
   if (m.ExtraLines) s.Line('_', {{9, "SP_SET:"}, {17, "CONCRETE POST"}});
   if (!m.Stamping.empty()) s.Line('_', {{9, "STAMPING:"}, {19, m.Stamping}});
   if (m.ExtraLines) {
-    s.Line('_', {{9, "MARK LOGO:"}, {20, "CGS"}});
+    s.Line('_', {{9, "MARK LOGO:"}, {20, "USTAL"}});
     s.Line('_', {{9, "PROJECTION:"}, {21, "PROJECTING 10 CENTIMETERS"}});
   }
   if (!m.Magnetic.empty()) s.Line('_', {{9, "MAGNETIC:"}, {19, m.Magnetic}, {21, "= NO MAGNETIC MATERIAL"}});
@@ -282,9 +282,9 @@ MarkSpec DatasheetGen::RandomMark() {
   static const char* const kStab[] = {"A", "B", "C", "D", ""};
   static const char* const kSat[] = {"SUITABLE", "NOT SUITABLE", ""};
   static const char* const kCond[] = {"GOOD", "POOR", "MARK NOT FOUND", "SEE DESCRIPTION", "GOOD", "GOOD"};
-  static const char* const kAgency[] = {"NGS", "CGS", "USGS", "MDDOT", "USPSQD", "COE"};
-  static const char* const kAgencyName[] = {"NATIONAL GEODETIC SURVEY", "COAST AND GEODETIC SURVEY", "US GEOLOGICAL SURVEY",
-                                            "MARYLAND DEPT OF TRANSPORTATION", "US POWER SQUADRON", "US ARMY CORPS OF ENGINEERS"};
+  static const char* const kAgency[] = {"ORV", "USTAL", "TMS", "STDOT", "BOATSQ", "WEDN"};
+  static const char* const kAgencyName[] = {"ORVANTHE", "US TALVORIN", "TOPOGRAPHIC MAPPING SERVICE",
+                                            "STATE DEPARTMENT OF TRANSPORTATION", "BOATING SQUADRON VOLUNTEERS", "WATERWAYS ENGINEER DISTRICT NORTH"};
   static const char* const kSentences[] = {
       "THE STATION IS LOCATED ABOUT 2.5 MI (4.0 KM) NORTH OF THE TOWN, ON THE PROPERTY OF THE COUNTY.",
       "TO REACH THE STATION FROM THE INTERSECTION OF STATE HIGHWAY 97 AND MAIN STREET, GO NORTH ON THE HIGHWAY FOR 1.3 MI.",

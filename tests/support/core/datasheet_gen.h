@@ -36,7 +36,7 @@ namespace testsupport {
 struct HistoryEntry {
   std::string Date;       // "1934", "19950607" (cols 24-31)
   std::string Condition;  // "MONUMENTED", "FIRST OBSERVED", "GOOD", "POOR", "MARK NOT FOUND", "SEE DESCRIPTION"
-  std::string Agency;     // "CGS", "NGS", "USPSQD" (cols 50-55)
+  std::string Agency;     // "USTAL", "ORV", "BOATSQ" (cols 50-55)
 };
 
 // Everything one generated datasheet says. Empty texts leave their line out.
@@ -71,12 +71,12 @@ struct MarkSpec {
   std::string Stability = "C";                // class letter; empty: no line
   std::string Satellite = "SUITABLE";         // "SUITABLE" / "NOT SUITABLE"; empty: no line
   std::string SatelliteDate = "20090612";
-  std::vector<HistoryEntry> History = {{"1934", "MONUMENTED", "CGS"}, {"19950607", "GOOD", "NGS"}};
+  std::vector<HistoryEntry> History = {{"1934", "MONUMENTED", "USTAL"}, {"19950607", "GOOD", "ORV"}};
   // Description paragraphs (each a header then text); empty: no description.
   std::vector<std::string> Paragraphs = {
-      "DESCRIBED BY COAST AND GEODETIC SURVEY 1934 (ABC)\n"
+      "DESCRIBED BY US TALVORIN 1934 (ABC)\n"
       "STATION IS ON THE HIGHEST POINT OF THE HILL, 12\xB0 EAST OF THE ROAD.",
-      "RECOVERY NOTE BY NATIONAL GEODETIC SURVEY 1995 (JDR)\nRECOVERED IN GOOD CONDITION."};
+      "RECOVERY NOTE BY ORVANTHE 1995 (JDR)\nRECOVERED IN GOOD CONDITION."};
   // Grid, factor, azimuth-mark, reference-box, note and continuation lines.
   bool ExtraLines = true;
   // A line that begins with neither "1" nor a blank inside the datasheet.
