@@ -470,6 +470,13 @@ void frmView::mnuPrintDesc_Click() {
       PrintArray(LinesOf(Text()), title, "", horizontal ? 5 : 6, 136);
       return;
     }
+    case ViewLayout::IndexFile: {
+      if (!choose()) return;
+      std::vector<std::string> lines = LinesOf(Text());
+      while (!lines.empty() && lines.back().empty()) lines.pop_back();
+      PrintArray(lines, "", "", 0, 145);
+      return;
+    }
     default:
       if (!choose()) return;
       PrintArray(LinesOf(Text()), "", "", 5, 80);

@@ -37,6 +37,7 @@ enum class ViewLayout {
   Positions,          // printer dialog; 5 blanks, width 80 (reference-object positions)
   HorizontalListing,  // no dialog; title "<County> COUNTY <State> HORIZONTAL CONTROL"; 5 blanks, width 136
   VerticalListing,    // no dialog; title "... VERTICAL CONTROL"; 6 blanks, width 136
+  IndexFile,          // printer dialog; no blanks, width 145 (whole index lines)
 };
 
 namespace ViewPick {

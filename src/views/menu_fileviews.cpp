@@ -1,21 +1,14 @@
 // Main-window handlers: Views of the listing, error, index, text and county files.
-#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMenu>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "app/frm_main.h"
 #include "common/text.h"
-#include "platform/cp1252.h"
-#include "platform/printer.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
 #include "views/frm_view.h"
-#include "views/print_array.h"
 
 namespace {
 
@@ -60,36 +53,6 @@ void ViewListing(frmMain* m, const QString& file, const QString& captionHead, co
   v->SetFontSize(10);
 }
 
-// While the index is on view, the viewer's Print prints its 145-column lines
-// whole (landscape, small type) instead of the plain 80-column text layout.
-class WidePrint {
- public:
-  explicit WidePrint(frmView* v) : v_(v) {
-    action_ = new QAction(v_->mnuPrintDesc->text(), v_);
-    action_->setObjectName(QStringLiteral("mnuPrintWide"));
-    v_->mnuFile->insertAction(v_->mnuPrintDesc, action_);
-    v_->mnuPrintDesc->setVisible(false);
-    QObject::connect(action_, &QAction::triggered, v_, [v = v_] {
-      if (!Ui::ChoosePrinter(Printer::Current())) return;
-      std::vector<std::string> lines;
-      for (const QString& l : v->Text().split(QStringLiteral("\r\n"))) lines.push_back(Cp1252::FromQString(l));
-      while (!lines.empty() && lines.back().empty()) lines.pop_back();
-      PrintArray(lines, "", "", 0, 145);
-    });
-  }
-  ~WidePrint() {
-    v_->mnuFile->removeAction(action_);
-    delete action_;
-    v_->mnuPrintDesc->setVisible(true);
-  }
-  WidePrint(const WidePrint&) = delete;
-  WidePrint& operator=(const WidePrint&) = delete;
-
- private:
-  frmView* v_;
-  QAction* action_;
-};
-
 }  // namespace
 
 void frmMain::mnuViewHcl_Click() {
@@ -126,10 +89,8 @@ void frmMain::mnuViewFileIndex_Click() {
   v->SetTextBytes(bytes);
   const double size = v->FontSize();
   v->SetFontSize(8);
-  {
-    WidePrint wide(v);
-    v->ShowModal();
-  }
+  v->PrintLayout = ViewLayout::IndexFile;
+  v->ShowModal();
   v->SetFontSize(size);
 }
 

@@ -140,10 +140,8 @@ TEST(FileViews, IndexViewPrintsItsWideLinesWhole) {
                    s.caption = v->windowTitle();
                    s.font = v->FontSize();
                    EXPECT_EQ(v->strFileType, "ndx");
-                   QAction* print = v->findChild<QAction*>("mnuPrintWide");
-                   ASSERT_NE(print, nullptr);
-                   EXPECT_FALSE(v->mnuPrintDesc->isVisible());
-                   print->trigger();
+                   EXPECT_EQ(v->PrintLayout, ViewLayout::IndexFile);
+                   v->mnuPrintDesc->trigger();
                    v->mnuExit_Click();
                  })
       .ExpectPrinter(pdf)
@@ -152,8 +150,8 @@ TEST(FileViews, IndexViewPrintsItsWideLinesWhole) {
   EXPECT_EQ(s.caption, "Index File - " + main.IndexFile);
   EXPECT_EQ(s.font, 8.0);
   EXPECT_EQ(frmView::Instance()->FontSize(), 11.0);
-  EXPECT_EQ(frmView::Instance()->findChild<QAction*>("mnuPrintWide"), nullptr);
-  EXPECT_TRUE(frmView::Instance()->mnuPrintDesc->isVisible());
+  // The next caller of the viewer does not inherit the index layout.
+  EXPECT_EQ(frmView::Instance()->PrintLayout, ViewLayout::Text);
 
   QProcess p;
   p.start("pdftotext", {"-layout", pdf, "-"});
