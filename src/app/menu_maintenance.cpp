@@ -124,7 +124,7 @@ void frmMain::mnuDelDesc_Click() {
   if (picker->Tag == QStringLiteral("Canceled")) return;
 
   if (Ui::MsgBox(QStringLiteral("This will permanently remove these discriptions.\r\nContinue?"),
-                 Ui::Buttons::YesNo, Ui::Icon::None, kDeleteTitle) != Ui::Answer::Yes)
+                 Ui::Buttons::YesNo, Ui::Icon::None, kDeleteTitle, /*defaultButton=*/2) != Ui::Answer::Yes)
     return;
 
   WaitCursor wait;

@@ -73,7 +73,7 @@ class HideWatcher : public QObject {
 void SetResponder(Responder* responder) { g_responder = responder; }
 Responder* CurrentResponder() { return g_responder; }
 
-Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title) {
+Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title, int defaultButton) {
   if (g_responder) {
     Prompt p;
     p.kind = Kind::MsgBox;
@@ -81,10 +81,20 @@ Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& ti
     p.text = text;
     p.icon = icon;
     p.buttons = buttons;
+    p.defaultButton = defaultButton;
     return Ask(p).answer;
   }
   QMessageBox box(QtIcon(icon), title, text, QtButtons(buttons), ParentWindow());
   box.setTextFormat(Qt::PlainText);
+  if (defaultButton >= 1 && defaultButton <= 3) {
+    // The buttons in the order they are named, for each kind of box.
+    static const QMessageBox::StandardButton order[][3] = {
+        {QMessageBox::Ok}, {QMessageBox::Ok, QMessageBox::Cancel}, {QMessageBox::Yes, QMessageBox::No},
+        {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}, {QMessageBox::Retry, QMessageBox::Cancel},
+        {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore}};
+    const int row = static_cast<int>(buttons);
+    if (order[row][defaultButton - 1] != QMessageBox::NoButton) box.setDefaultButton(order[row][defaultButton - 1]);
+  }
   if (buttons == Buttons::YesNo) box.setEscapeButton(QMessageBox::No);
   int r = box.exec();
   switch (r) {

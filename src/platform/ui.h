@@ -21,9 +21,10 @@ enum class Answer { OK, Cancel, Yes, No, Retry, Abort, Ignore };
 inline const QString kTitle = QStringLiteral("Kormanet");
 
 // A message box; returns the button pressed (Esc or the close box gives Cancel,
-// or No for Yes/No boxes).
+// or No for Yes/No boxes). defaultButton (1-based, in the order the buttons are
+// named) is the button that Enter presses.
 Answer MsgBox(const QString& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
-              const QString& title = kTitle);
+              const QString& title = kTitle, int defaultButton = 1);
 
 // An input box: returns the text entered, or the empty text when cancelled.
 QString InputBox(const QString& prompt, const QString& title = kTitle, const QString& defaultText = {});
@@ -55,6 +56,7 @@ struct Prompt {
   QString text;      // message or prompt text; for files the start folder
   Icon icon = Icon::None;
   Buttons buttons = Buttons::OK;
+  int defaultButton = 1;  // message boxes: the button Enter presses (1-based)
   QString filter;    // file dialogs
   QWidget* window = nullptr;  // Modal: the window shown
   QPrinter* printer = nullptr;  // Printer: the printer to set up

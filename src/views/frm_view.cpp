@@ -393,7 +393,7 @@ void frmView::mnuFileSaveAs_Click() {
   if (path.isEmpty()) return;
   if (QFileInfo::exists(path)) {
     if (Ui::MsgBox(QStringLiteral("File exists.  Overwrite?"), Ui::Buttons::YesNo, Ui::Icon::None,
-                   QStringLiteral("File Save As")) != Ui::Answer::Yes)
+                   QStringLiteral("File Save As"), /*defaultButton=*/2) != Ui::Answer::Yes)
       return;
   }
   bool ok = true;

@@ -133,6 +133,7 @@ TEST(DeleteDescriptions, BlanksTheChosenRowsCompressesAndReindexes) {
   EXPECT_EQ(ask.title, "Delete Descriptions");
   EXPECT_EQ(ask.buttons, Ui::Buttons::YesNo);
   EXPECT_EQ(ask.icon, Ui::Icon::None);
+  EXPECT_EQ(ask.defaultButton, 2);  // Enter answers No
   const Ui::Prompt& done = ui.Prompts()[2];
   EXPECT_EQ(done.text, " 2 description(s) deleted!");
   EXPECT_EQ(done.title, "Delete Descriptions");

@@ -185,6 +185,7 @@ TEST(ViewSaveAs, FilterOverwriteQuestionAndUnencodableText) {
     f.v->mnuFileSaveAs_Click();
     EXPECT_EQ(ui.Prompts()[1].title, "File Save As");
     EXPECT_EQ(ui.Prompts()[1].buttons, Ui::Buttons::YesNo);
+    EXPECT_EQ(ui.Prompts()[1].defaultButton, 2);  // Enter keeps the file
     EXPECT_EQ(ReadBytes(out), "line 1\r\nline 2");
   }
   {
