@@ -135,7 +135,8 @@ QStringList frmSelectPoints::SelectedPids() const {
 }
 
 void frmSelectPoints::cmdSelectAll_Click() {
-  for (int i = 0; i < lstPoints->count(); ++i) lstPoints->item(i)->setSelected(true);
+  // One selection change for the whole list: item by item takes seconds on a county's marks.
+  lstPoints->selectAll();
 }
 
 void frmSelectPoints::cmdOkay_Click() {
