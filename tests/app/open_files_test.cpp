@@ -99,7 +99,7 @@ TEST_F(OpenFiles, MissingIndexIsBuiltWithTheProgressDialog) {
 TEST_F(OpenFiles, CurrentIndexIsLoadedAndAStaleOneRebuilt) {
   const QString dat = env_.Write("data/md.dat", Sheets(5));
   std::string err;
-  ASSERT_TRUE(modVornex::CreateIndex(dat.toStdString(), env_.FileBytes("md.ndx"), err)) << err;
+  ASSERT_TRUE(modVornex::CreateIndex(dat.toStdString(), env_.FilePathBytes("md.ndx"), err)) << err;
   modVornex::IndexLines.clear();
   {
     ScriptedResponder ui;  // no message: the recorded length matches

@@ -221,7 +221,7 @@ GuiTestEnv::~GuiTestEnv() {
 
 std::string GuiTestEnv::DirBytes() const { return QFile::encodeName(dir_.path()).toStdString(); }
 
-std::string GuiTestEnv::FileBytes(const QString& name) const {
+std::string GuiTestEnv::FilePathBytes(const QString& name) const {
   return QFile::encodeName(dir_.filePath(name)).toStdString();
 }
 

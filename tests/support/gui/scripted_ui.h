@@ -118,7 +118,7 @@ class GuiTestEnv {
   QString Dir() const { return dir_.path(); }              // the program folder
   std::string DirBytes() const;                             // the same as bytes
   QString File(const QString& name) const { return dir_.filePath(name); }
-  std::string FileBytes(const QString& name) const;
+  std::string FilePathBytes(const QString& name) const;  // File(name) as local 8-bit bytes
   QString SettingsFile() const { return settings_.filePath("settings.ini"); }
   // Writes bytes to a file in the program folder (name may hold subfolders).
   QString Write(const QString& name, const std::string& bytes) const;
