@@ -209,6 +209,7 @@ void ShowModal(QWidget* window) {
     // The window is shown as the user would see it; the responder works it and
     // returns. A window it left open is closed as by its close box.
     QPointer<QWidget> w(window);
+    const Qt::WindowModality old = w->windowModality();
     w->setWindowModality(Qt::ApplicationModal);
     w->show();
     Prompt p;
@@ -219,6 +220,7 @@ void ShowModal(QWidget* window) {
     Ask(p);
     if (w && w->isVisible()) w->close();
     if (w && w->isVisible()) w->hide();
+    if (w) w->setWindowModality(old);
     return;
   }
   if (auto* dlg = qobject_cast<QDialog*>(window)) {

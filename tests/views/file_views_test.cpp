@@ -173,6 +173,7 @@ TEST(FileViews, CountyFileIsShownModelessAndRemembered) {
   frmView* v = frmView::Instance();
   // Shown without waiting: no modal show, and the window is up.
   EXPECT_TRUE(v->isVisible());
+  EXPECT_FALSE(v->isModal());
   for (const Ui::Prompt& p : ui.Prompts()) EXPECT_NE(p.kind, Ui::Kind::Modal);
   EXPECT_EQ(v->windowTitle(), "County File - " + first);
   EXPECT_EQ(v->Text(), "MONTGOMERY\r\nFREDERICK\r\n");
