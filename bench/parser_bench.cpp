@@ -2,7 +2,9 @@
 // (read, split at CR LF, IndexDatasheets, then clear and parse each) against
 // building the mark index of the same file (CreateIndex), in the same run.
 // The counter "ratio" is (parse throughput) / (CreateIndex throughput); the
-// target is at least 0.25. KN_BENCH_QUICK=1 uses a file of a few MB, otherwise
+// target is at least 0.25 for BM_ParseAllDatasheets, whose lines are views of
+// the file's text; BM_ParseAllDatasheetsOwnedLines shows the same with one
+// allocated text per line. KN_BENCH_QUICK=1 uses a file of a few MB, otherwise
 // 200 MB.
 #include <benchmark/benchmark.h>
 
@@ -52,23 +54,25 @@ const Data& GetData() {
   return d;
 }
 
-std::vector<std::string> SplitCrLf(const std::string& s) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t p = s.find("\r\n", start);
-    if (p == std::string::npos) {
-      out.push_back(s.substr(start));
-      return out;
-    }
-    out.emplace_back(s, start, p - start);
-    start = p + 2;
-  }
+void Index(const std::vector<std::string>& l, std::vector<long>& s, std::vector<std::string>& p, long& n) {
+  WriteDesc::IndexDatasheets(l, s, p, n);
+}
+void Index(const std::vector<std::string_view>& l, std::vector<long>& s, std::vector<std::string>& p, long& n) {
+  WriteDesc::IndexDatasheetViews(l, s, p, n);
+}
+void Parse(const std::string& pid, const std::vector<std::string>& l, long start, std::string& err) {
+  WriteDesc::ParseDatasheet(pid, l, start, true, true, true, err);
+}
+void Parse(const std::string& pid, const std::vector<std::string_view>& l, long start, std::string& err) {
+  WriteDesc::ParseDatasheetViews(pid, l, start, true, true, true, err);
 }
 
-void BM_ParseAllDatasheets(benchmark::State& state) {
+// Lines as views of the file's text (Text::SplitCrLfViews) or as texts of their
+// own (Text::SplitCrLf); the parse is the same.
+template <class Lines, Lines (*Split)(std::string_view)>
+void ParseAll(benchmark::State& state) {
   const Data& d = GetData();
-  double index = 0, parse = 0;
+  double index = 0, parse = 0, read = 0, split = 0, sheetIndex = 0;
   long sheets = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
@@ -80,15 +84,17 @@ void BM_ParseAllDatasheets(benchmark::State& state) {
     auto t1 = Clock::now();
     std::string text;
     Text::ReadFileBytes(d.DatFile, text);
-    std::vector<std::string> lines = SplitCrLf(text);
+    auto tRead = Clock::now();
+    Lines lines = Split(text);
+    auto tSplit = Clock::now();
     std::vector<long> starts;
     std::vector<std::string> pids;
     long count = 0;
-    WriteDesc::IndexDatasheets(lines, starts, pids, count);
+    Index(lines, starts, pids, count);
+    auto tIndex = Clock::now();
     for (long k = 1; k <= count; ++k) {
       WriteDesc::ClearDescRecord();
-      WriteDesc::ParseDatasheet(pids[static_cast<std::size_t>(k)], lines, starts[static_cast<std::size_t>(k)], true,
-                                true, true, err);
+      Parse(pids[static_cast<std::size_t>(k)], lines, starts[static_cast<std::size_t>(k)], err);
       benchmark::DoNotOptimize(WriteDesc::CurDesc);
     }
     auto t2 = Clock::now();
@@ -99,6 +105,9 @@ void BM_ParseAllDatasheets(benchmark::State& state) {
     sheets = count;
     index += Seconds(t0, t1);
     parse += Seconds(t1, t2);
+    read += Seconds(t1, tRead);
+    split += Seconds(tRead, tSplit);
+    sheetIndex += Seconds(tSplit, tIndex);
     state.SetIterationTime(Seconds(t1, t2));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * d.Bytes));
@@ -106,11 +115,26 @@ void BM_ParseAllDatasheets(benchmark::State& state) {
   state.counters["MB"] = static_cast<double>(d.Bytes) / 1e6;
   state.counters["index_s"] = index / static_cast<double>(state.iterations());
   state.counters["parse_s"] = parse / static_cast<double>(state.iterations());
+  // Where the parse time goes: reading the file, splitting it into lines,
+  // IndexDatasheets, and the per-datasheet parses.
+  const double n = static_cast<double>(state.iterations());
+  state.counters["read_s"] = read / n;
+  state.counters["split_s"] = split / n;
+  state.counters["ixds_s"] = sheetIndex / n;
+  state.counters["sheets_s"] = (parse - read - split - sheetIndex) / n;
   // Same bytes both ways: the throughput ratio is the inverse time ratio.
   state.counters["ratio"] = index / parse;
 }
 
+void BM_ParseAllDatasheets(benchmark::State& state) {
+  ParseAll<std::vector<std::string_view>, Text::SplitCrLfViews>(state);
+}
+void BM_ParseAllDatasheetsOwnedLines(benchmark::State& state) {
+  ParseAll<std::vector<std::string>, Text::SplitCrLf>(state);
+}
+
 BENCHMARK(BM_ParseAllDatasheets)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseAllDatasheetsOwnedLines)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

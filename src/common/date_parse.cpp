@@ -1,8 +1,6 @@
 #include "common/date_parse.h"
 
 #include <array>
-#include <cctype>
-#include <vector>
 
 namespace Dates {
 
@@ -20,43 +18,57 @@ bool Valid(int y, int m, int d) { return y >= 1 && y <= 9999 && m >= 1 && m <= 1
 // A token: a run of digits or a run of letters.
 struct Token {
   bool Number;
-  std::string Text;
+  std::string_view Text;
 };
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// The word equals the lower-case name in any case of its letters.
+bool SameLetters(std::string_view word, std::string_view name) {
+  if (word.size() != name.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i)
+    if (Lower(word[i]) != name[i]) return false;
+  return true;
+}
+
 // Month number of an English month name, written out or cut to three letters;
 // 0 when the word is no month.
-int MonthOf(const std::string& word) {
+int MonthOf(std::string_view word) {
   static constexpr std::array<std::string_view, 12> names = {
       "january", "february", "march",     "april",   "may",      "june",
       "july",    "august",   "september", "october", "november", "december"};
-  std::string w;
-  for (char c : word) w += Lower(c);
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (w == names[i] || (w.size() == 3 && names[i].substr(0, 3) == w)) return static_cast<int>(i) + 1;
+    if (SameLetters(word, names[i]) || (word.size() == 3 && SameLetters(word, names[i].substr(0, 3))))
+      return static_cast<int>(i) + 1;
   }
-  if (w == "sept") return 9;
+  if (SameLetters(word, "sept")) return 9;
   return 0;
+}
+
+// Value of a run of at most four digits.
+int DigitsValue(std::string_view digits) {
+  int v = 0;
+  for (char c : digits) v = v * 10 + (c - '0');
+  return v;
 }
 
 // Year of a year token: four digits as written; two digits 30-99 in the 1900s and
 // 00-29 in the 2000s. -1 for any other length.
-int YearOf(const std::string& digits) {
-  if (digits.size() == 4) return std::stoi(digits);
+int YearOf(std::string_view digits) {
+  if (digits.size() == 4) return DigitsValue(digits);
   if (digits.size() == 2) {
-    int y = std::stoi(digits);
+    int y = DigitsValue(digits);
     return y >= 30 ? 1900 + y : 2000 + y;
   }
   return -1;
 }
 
 // A day or month number of one or two digits; -1 otherwise.
-int SmallOf(const std::string& digits) {
+int SmallOf(std::string_view digits) {
   if (digits.empty() || digits.size() > 2) return -1;
-  return std::stoi(digits);
+  return DigitsValue(digits);
 }
 
 }  // namespace
@@ -70,19 +82,21 @@ bool ParseDate(std::string_view text, Ymd& out) {
 
   // Numeric form: month, day and year separated by one "/" or "-" each.
   if (s.find_first_not_of("0123456789/-") == std::string_view::npos) {
-    std::vector<std::string> parts(1);
+    std::string_view parts[3];
+    std::size_t count = 1, from = 0;
     char sep = 0;
-    for (char c : s) {
-      if (IsDigit(c)) {
-        parts.back() += c;
-      } else if ((c == '/' || c == '-') && (sep == 0 || c == sep)) {
-        sep = c;
-        parts.emplace_back();
-      } else {
-        return false;
-      }
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      char c = s[i];
+      if (IsDigit(c)) continue;
+      if (sep != 0 && c != sep) return false;
+      sep = c;
+      if (count == 3) return false;  // a fourth part
+      parts[count - 1] = s.substr(from, i - from);
+      ++count;
+      from = i + 1;
     }
-    if (parts.size() != 3) return false;
+    if (count != 3) return false;
+    parts[2] = s.substr(from);
     int m = SmallOf(parts[0]), d = SmallOf(parts[1]), y = YearOf(parts[2]);
     if (m < 0 || d < 0 || y < 0 || !Valid(y, m, d)) return false;
     out = {y, m, d};
@@ -92,38 +106,43 @@ bool ParseDate(std::string_view text, Ymd& out) {
   // Forms with a month name: words of letters and numbers separated by blanks,
   // an optional "," after the day or month, and an optional "." after a
   // shortened month name.
-  std::vector<Token> toks;
+  Token toks[3];
+  std::size_t count = 0;
   std::size_t i = 0;
   while (i < s.size()) {
     char c = s[i];
     if (c == ' ' || c == ',') {
       ++i;
     } else if (IsDigit(c)) {
-      Token t{true, ""};
-      while (i < s.size() && IsDigit(s[i])) t.Text += s[i++];
+      std::size_t from = i;
+      while (i < s.size() && IsDigit(s[i])) ++i;
+      Token t{true, s.substr(from, i - from)};
       if (i < s.size() && s[i] != ' ' && s[i] != ',') return false;
-      toks.push_back(t);
+      if (count == 3) return false;  // more than three words are no date
+      toks[count++] = t;
     } else if (IsLetter(c)) {
-      Token t{false, ""};
-      while (i < s.size() && IsLetter(s[i])) t.Text += s[i++];
+      std::size_t from = i;
+      while (i < s.size() && IsLetter(s[i])) ++i;
+      Token t{false, s.substr(from, i - from)};
       if (i < s.size() && s[i] == '.' && t.Text.size() <= 4) ++i;
       if (i < s.size() && s[i] != ' ' && s[i] != ',') return false;
-      toks.push_back(t);
+      if (count == 3) return false;
+      toks[count++] = t;
     } else {
       return false;
     }
   }
   int y = -1, m = 0, d = 1;
-  if (toks.size() == 2 && !toks[0].Number && toks[1].Number) {
+  if (count == 2 && !toks[0].Number && toks[1].Number) {
     // "June 2007": the first of the month.
     m = MonthOf(toks[0].Text);
     y = toks[1].Text.size() == 4 ? YearOf(toks[1].Text) : -1;
-  } else if (toks.size() == 3 && !toks[0].Number && toks[1].Number && toks[2].Number) {
+  } else if (count == 3 && !toks[0].Number && toks[1].Number && toks[2].Number) {
     // "June 11, 2007"
     m = MonthOf(toks[0].Text);
     d = SmallOf(toks[1].Text);
     y = YearOf(toks[2].Text);
-  } else if (toks.size() == 3 && toks[0].Number && !toks[1].Number && toks[2].Number) {
+  } else if (count == 3 && toks[0].Number && !toks[1].Number && toks[2].Number) {
     // "11 June 2007"
     d = SmallOf(toks[0].Text);
     m = MonthOf(toks[1].Text);

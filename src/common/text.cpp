@@ -152,6 +152,56 @@ std::vector<std::string> SplitLines(std::string_view b) {
   return lines;
 }
 
+namespace {
+// Calls piece(start, length) for every piece of b between CR LF pairs, after
+// telling reserve() how many pieces there are.
+template <class Reserve, class Piece>
+void ForEachCrLfPiece(std::string_view b, Reserve reserve, Piece piece) {
+  const char* const base = b.data();
+  const char* const end = base + b.size();
+  std::size_t n = 1;
+  for (const char* p = base; p < end;) {
+    const void* q = std::memchr(p, '\r', static_cast<std::size_t>(end - p));
+    if (!q) break;
+    p = static_cast<const char*>(q) + 1;
+    if (p < end && *p == '\n') {
+      ++n;
+      ++p;
+    }
+  }
+  reserve(n);
+  const char* start = base;
+  for (const char* p = base; p < end;) {
+    const void* q = std::memchr(p, '\r', static_cast<std::size_t>(end - p));
+    if (!q) break;
+    const char* cr = static_cast<const char*>(q);
+    p = cr + 1;
+    if (p < end && *p == '\n') {
+      piece(static_cast<std::size_t>(start - base), static_cast<std::size_t>(cr - start));
+      ++p;
+      start = p;
+    }
+  }
+  piece(static_cast<std::size_t>(start - base), static_cast<std::size_t>(end - start));
+}
+}  // namespace
+
+std::vector<std::string> SplitCrLf(std::string_view b) {
+  std::vector<std::string> out;
+  ForEachCrLfPiece(
+      b, [&](std::size_t n) { out.reserve(n); },
+      [&](std::size_t at, std::size_t len) { out.emplace_back(b.data() + at, len); });
+  return out;
+}
+
+std::vector<std::string_view> SplitCrLfViews(std::string_view b) {
+  std::vector<std::string_view> out;
+  ForEachCrLfPiece(
+      b, [&](std::size_t n) { out.reserve(n); },
+      [&](std::size_t at, std::size_t len) { out.emplace_back(b.data() + at, len); });
+  return out;
+}
+
 std::string JoinLinesCrLf(const std::vector<std::string>& lines) {
   std::size_t n = 0;
   for (const auto& l : lines) n += l.size() + 2;
@@ -166,13 +216,38 @@ std::string JoinLinesCrLf(const std::vector<std::string>& lines) {
 
 bool ReadFileBytes(const std::string& path, std::string& out) {
   out.clear();
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  char buf[1 << 16];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // A regular file is read straight into a buffer of its size; whatever the
+  // file holds beyond that (it grew meanwhile, or its size says nothing) is read
+  // in blocks after it.
+  struct stat st{};
+  std::size_t size = 0;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) size = static_cast<std::size_t>(st.st_size);
+  bool ok = true;
+  std::size_t got = 0;
+  if (size > 0) {
+    out.resize(size);
+    while (got < size) {
+      ssize_t n = ::read(fd, out.data() + got, size - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) ok = false;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    out.resize(got);
+  }
+  if (ok && got == size) {
+    char buf[1 << 16];
+    for (;;) {
+      ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) ok = false;
+      if (n <= 0) break;
+      out.append(buf, static_cast<std::size_t>(n));
+    }
+  }
+  ::close(fd);
   if (!ok) out.clear();
   return ok;
 }

@@ -50,6 +50,13 @@ std::size_t InStrRev(std::string_view s, std::string_view needle);
 // last line without a line end is still a line; nothing follows a final line end.
 std::vector<std::string> SplitLines(std::string_view bytes);
 
+// Splits at every CR LF pair: the text after the last pair (possibly empty) is
+// the last piece, so a text ending in CR LF gives an empty last line and an
+// empty text gives one empty line. A CR or LF on its own stays inside its line.
+std::vector<std::string> SplitCrLf(std::string_view bytes);
+// The same pieces as views into bytes, which must outlive them.
+std::vector<std::string_view> SplitCrLfViews(std::string_view bytes);
+
 // Lines joined, each followed by CR LF.
 std::string JoinLinesCrLf(const std::vector<std::string>& lines);
 

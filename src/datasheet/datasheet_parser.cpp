@@ -3,7 +3,11 @@
 #include "datasheet/datasheet_parser.h"
 
 #include <cmath>
+#include <cstring>
 #include <exception>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/config.h"
 #include "common/date_parse.h"
@@ -31,6 +35,8 @@ inline bool At(std::string_view s, std::size_t a, std::string_view t) {
   return s.size() >= a - 1 + t.size() && s[a - 1] == t[0] && s.compare(a - 1, t.size(), t) == 0;
 }
 bool Has(std::string_view s, std::string_view t) { return s.find(t) != std::string_view::npos; }
+// A nine-character key equals the nine-character literal k.
+inline bool Key(std::string_view key, const char (&k)[10]) { return std::memcmp(key.data(), k, 9) == 0; }
 // 1-based position of t in s, 0 when absent.
 std::size_t Pos(std::string_view s, std::string_view t) {
   std::size_t p = s.find(t);
@@ -50,6 +56,41 @@ std::string Cat(std::string_view a, std::string_view b, std::string_view c) {
   return s;
 }
 std::string Pad(std::string_view s, std::size_t w) { return Text::PadRight(s, w); }
+
+// What the sentence rules first look for in a line, found in one pass: whether
+// it holds "ed" (every text of rules S1, S2, S4, S6 and S9 does) and whether it
+// holds "DEFLEC" (rule S8).
+struct LineMarks {
+  bool Ed = false, Deflec = false;
+};
+inline void MarkAt(const char* p, std::size_t n, std::size_t k, LineMarks& m) {
+  if (p[k] == 'e') {
+    if (k + 1 < n && p[k + 1] == 'd') m.Ed = true;
+  } else if (n - k >= 6 && std::memcmp(p + k, "DEFLEC", 6) == 0) {
+    m.Deflec = true;
+  }
+}
+LineMarks ScanMarks(std::string_view s) {
+  LineMarks m;
+  const char* p = s.data();
+  const std::size_t n = s.size();
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // 16 bytes at a time: only an "e" or a "D" needs a closer look.
+  const __m128i e = _mm_set1_epi8('e'), d = _mm_set1_epi8('D');
+  for (; i + 16 <= n; i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, e), _mm_cmpeq_epi8(v, d))));
+    while (bits) {
+      MarkAt(p, n, i + static_cast<std::size_t>(__builtin_ctz(bits)), m);
+      bits &= bits - 1;
+    }
+  }
+#endif
+  for (; i < n; ++i)
+    if (p[i] == 'e' || p[i] == 'D') MarkAt(p, n, i, m);
+  return m;
+}
 
 // A text that reads as a date, written yyyymmdd; false when it does not.
 bool DateDigits(std::string_view text, std::string& out) {
@@ -72,19 +113,33 @@ struct ParseFailure {
   std::string What;
 };
 
+// Text buffers of the working values, emptied at the start of every parse and
+// kept between parses only for their capacity, so that a long export does not
+// allocate them afresh for every datasheet.
+struct Buffers {
+  std::string Desc, Hist, RefText, AzName, JoinBuf[2];
+};
+
 // The working values of one parse.
 struct Parse {
-  Parse(DescRecord& rec, bool doPos, bool doMark, bool doDesc)
-      : R(rec), DoPos(doPos), DoMark(doMark), DoDesc(doDesc) {}
+  Parse(DescRecord& rec, bool doPos, bool doMark, bool doDesc, Buffers& b)
+      : R(rec), DoPos(doPos), DoMark(doMark), DoDesc(doDesc), Desc(b.Desc), Hist(b.Hist), RefText(b.RefText),
+        AzName(b.AzName), JoinBuf(b.JoinBuf) {
+    Desc.clear();
+    Hist.clear();
+    RefText.clear();
+    AzName.clear();
+  }
   DescRecord& R;
   bool DoPos, DoMark, DoDesc;
-  std::string Desc;      // description text built so far
-  std::string Hist;      // one 18-character entry per history line
+  std::string& Desc;     // description text built so far
+  std::string& Hist;     // one 18-character entry per history line
   int Para = 0;          // number of the current description paragraph
-  std::string RefText;   // reference-object entries collected so far
-  std::string AzName;    // columns 25-54 of the last ":UTM" line
+  std::string& RefText;  // reference-object entries collected so far
+  std::string& AzName;   // columns 25-54 of the last ":UTM" line
   bool AzSet = false;
   std::string SatDate;   // last date found on a "+SATELLIT" line
+  std::string* JoinBuf;  // the two buffers of joined lines (rule S2)
 
   void Lookup(std::string& code, std::string_view name) {
     std::string err, group;
@@ -256,7 +311,19 @@ struct Parse {
 
   void Setting(std::string_view line) {
     double v = std::nearbyint(Text::Val(Cols(line, 18, 19)));
-    R.SettingCode = Calcs::Format(v, "00");
+    R.SettingCode = SettingText(v);
+  }
+
+  // v formatted "00". Two columns give whole numbers from -9 to 99, whose texts
+  // are made once and kept.
+  static std::string SettingText(double v) {
+    if (v >= -9 && v <= 99 && !(v == 0 && std::signbit(v))) {
+      static thread_local std::string cache[109];
+      std::string& t = cache[static_cast<int>(v) + 9];
+      if (t.empty()) t = Calcs::Format(v, "00");
+      return t;
+    }
+    return Calcs::Format(v, "00");
   }
 
   void SpecificSettingLine(std::string_view line) {
@@ -297,9 +364,14 @@ struct Parse {
 
   void HistoryLine(std::string_view line) {
     if (At(line, 24, "Date")) return;
-    std::string entry(Cols(line, 24, 31));
-    entry.append(Cols(line, 33, 33)).append(Cols(line, 50, 55)).append("   ");
-    Hist += FitField(entry, 18);
+    char entry[18];
+    std::size_t n = 0;
+    for (std::string_view part : {Cols(line, 24, 31), Cols(line, 33, 33), Cols(line, 50, 55)}) {
+      std::memcpy(entry + n, part.data(), part.size());
+      n += part.size();
+    }
+    std::memcpy(entry + n, "   ", 3);
+    AppendFitField(Hist, std::string_view(entry, n + 3), 18);
     if (At(line, 33, "FIRST OBSERVED") || At(line, 33, "MONUMENTED")) {
       R.MonumentedDate = Cols(line, 24, 31);
       R.MonumentedBy = Cols(line, 50, 55);
@@ -322,120 +394,147 @@ struct Parse {
     const bool dash22 = At(line, 22, "-");
     switch (key[0]) {
       case ' ':
-        // Keys of item lines: two blanks, then the keyword's first letter narrows
-        // the candidates.
+        // Keys of item lines: two blanks, then the keyword's first letter picks
+        // the few candidates.
         if (key[1] != ' ') break;
         switch (key[2]) {
-          case 'C': case 'D': case 'E': case 'F': case 'G': case 'H': case 'L': case 'M':
-          case 'N': case 'P': case 'S': case 'T': case 'U': case 'V':
+          case 'C':
+            if (Key(key, "  CORS_ID")) R.CorsId = Cols(line, 25, 28);
+            else if (Key(key, "  CBN    ")) TypeLetter('B');
+            else if (Key(key, "  CORS   ")) TypeLetter('C');
+            break;
+          case 'D':
+            if (Key(key, "  DESIGNA")) R.Designation = Cols(line, 25, 64);
+            else if (Key(key, "  DYNAMIC")) { if (DoPos && dash22) R.DynamicHeight = Cols(line, 31, 38); }
+            break;
+          case 'E':
+            if (Key(key, "  EPOCH D")) { if (DoPos) R.EpochDate = Cols(line, 31, 39); }
+            else if (Key(key, "  ELLIP H")) { if (DoPos && dash22) EllipsoidHeight(line); }
+            else if (Key(key, "  ELLP OR")) { if (DoPos) EllipsoidOrder(line); }
+            break;
+          case 'F':
+            if (Key(key, "  FBN    ")) TypeLetter('A');
+            break;
+          case 'G':
+            if (Key(key, "  GEOID H")) { if (DoPos && dash22) GeoidHeight(line); }
+            break;
+          case 'H':
+            if (Key(key, "  HISTORY")) HistoryLine(line);
+            else if (Key(key, "  HORZ OR")) { if (DoPos) HorizontalOrder(line); }
+            else if (Key(key, "  HT_MOD ")) TypeLetter('H');
+            break;
+          case 'L':
+            if (Key(key, "  LAPLACE")) { if (DoPos && dash22) R.Laplace = Cols(line, 32, 37); }
+            else if (Key(key, "  LOCAL  ")) {
+              if (At(line, 18, "AVERAGE")) {
+                R.LocalAccN = Cols(line, 59, 62);
+                R.LocalAccE = Cols(line, 66, 69);
+                R.LocalAccEllip = Cols(line, 73, 76);
+              }
+            }
+            break;
+          case 'M':
+            if (Key(key, "  MODELED")) {
+              if (DoPos && dash22) {
+                char g[9];
+                std::size_t n = 0;
+                for (char ch : Cols(line, 28, 36))
+                  if (ch != ',') g[n++] = ch;
+                R.ModeledGravity = std::string_view(g, n);
+              }
+            }
+            break;
+          case 'N':
+            if (Key(key, "  NETWORK")) {
+              R.HOrder = "0";
+              R.NetAccN = Cols(line, 59, 62);
+              R.NetAccE = Cols(line, 66, 69);
+              R.NetAccEllip = Cols(line, 73, 76);
+            }
+            break;
+          case 'P':
+            if (Key(key, "  PID    ")) R.Pid = Cols(line, 25, 30);
+            else if (Key(key, "  PACS   ")) TypeLetter('P');
+            break;
+          case 'S':
+            if (Key(key, "  STATE/C")) {
+              if (DoMark) {
+                R.State = Cols(line, 25, 26);
+                R.County = Cols(line, 28, 47);
+                R.Country = Config::IniCountry;
+              }
+            } else if (Key(key, "  SACS   ")) TypeLetter('S');
+            break;
+          case 'T':
+            if (Key(key, "  TIDAL B")) TypeLetter('T');
+            break;
+          case 'U':
+            if (Key(key, "  USGS QU")) { if (DoMark) Quadrangle(line); }
+            break;
+          case 'V':
+            if (Key(key, "  VERT OR")) { if (DoPos) VerticalOrder(line); }
             break;
           default:
-            return;
+            break;
         }
-        if (key == "  PID    ") R.Pid = Cols(line, 25, 30);
-        else if (key == "  DESIGNA") R.Designation = Cols(line, 25, 64);
-        else if (key == "  CORS_ID") R.CorsId = Cols(line, 25, 28);
-        else if (key == "  CBN    ") TypeLetter('B');
-        else if (key == "  CORS   ") TypeLetter('C');
-        else if (key == "  FBN    ") TypeLetter('A');
-        else if (key == "  HT_MOD ") TypeLetter('H');
-        else if (key == "  PACS   ") TypeLetter('P');
-        else if (key == "  SACS   ") TypeLetter('S');
-        else if (key == "  TIDAL B") TypeLetter('T');
-        else if (key == "  EPOCH D") { if (DoPos) R.EpochDate = Cols(line, 31, 39); }
-        else if (key == "  LAPLACE") { if (DoPos && dash22) R.Laplace = Cols(line, 32, 37); }
-        else if (key == "  ELLIP H") { if (DoPos && dash22) EllipsoidHeight(line); }
-        else if (key == "  GEOID H") { if (DoPos && dash22) GeoidHeight(line); }
-        else if (key == "  DYNAMIC") { if (DoPos && dash22) R.DynamicHeight = Cols(line, 31, 38); }
-        else if (key == "  MODELED") {
-          if (DoPos && dash22) {
-            std::string g;
-            for (char ch : Cols(line, 28, 36))
-              if (ch != ',') g += ch;
-            R.ModeledGravity = g;
-          }
-        }
-        else if (key == "  HORZ OR") { if (DoPos) HorizontalOrder(line); }
-        else if (key == "  VERT OR") { if (DoPos) VerticalOrder(line); }
-        else if (key == "  ELLP OR") { if (DoPos) EllipsoidOrder(line); }
-        else if (key == "  LOCAL  ") {
-          if (At(line, 18, "AVERAGE")) {
-            R.LocalAccN = Cols(line, 59, 62);
-            R.LocalAccE = Cols(line, 66, 69);
-            R.LocalAccEllip = Cols(line, 73, 76);
-          }
-        }
-        else if (key == "  NETWORK") {
-          R.HOrder = "0";
-          R.NetAccN = Cols(line, 59, 62);
-          R.NetAccE = Cols(line, 66, 69);
-          R.NetAccEllip = Cols(line, 73, 76);
-        }
-        else if (key == "  STATE/C") {
-          if (DoMark) {
-            R.State = Cols(line, 25, 26);
-            R.County = Cols(line, 28, 47);
-            R.Country = Config::IniCountry;
-          }
-        }
-        else if (key == "  USGS QU") { if (DoMark) Quadrangle(line); }
-        else if (key == "  HISTORY") HistoryLine(line);
         break;
       case '*':
         if (!DoPos) break;
-        if (key == "* NAD 83(" || key == "* NAD 83 ") HorizontalPosition(line);
-        else if (key == "* NGVD 29") OrthometricHeight(line, "29");
-        else if (key == "* NAVD 88") OrthometricHeight(line, "88");
-        else if (key == "* ASVD02 ") OrthometricHeight(line, "AS");
-        else if (key == "* PRVD02 ") OrthometricHeight(line, "PR");
-        else if (key == "* GUVD04 ") OrthometricHeight(line, "GU");
-        else if (key == "* LOCAL T") OrthometricHeight(line, "LT");
+        if (Key(key, "* NAD 83(") || Key(key, "* NAD 83 ")) HorizontalPosition(line);
+        else if (Key(key, "* NGVD 29")) OrthometricHeight(line, "29");
+        else if (Key(key, "* NAVD 88")) OrthometricHeight(line, "88");
+        else if (Key(key, "* ASVD02 ")) OrthometricHeight(line, "AS");
+        else if (Key(key, "* PRVD02 ")) OrthometricHeight(line, "PR");
+        else if (Key(key, "* GUVD04 ")) OrthometricHeight(line, "GU");
+        else if (Key(key, "* LOCAL T")) OrthometricHeight(line, "LT");
         break;
       case '_':
-        if (key == "_MARKER: ") { if (DoMark || DoPos) Marker(line); }
+        if (Key(key, "_MARKER: ")) { if (DoMark || DoPos) Marker(line); }
         if (!DoMark) break;
-        if (key == "_SETTING:") Setting(line);
-        else if (key == "_SP_SET: ") SpecificSettingLine(line);
-        else if (key == "_STAMPING") R.Stamping = Cols(line, 19, 68);
-        else if (key == "_PROJECTI") Projection(line);
-        else if (key == "_MARK LOG") R.MarkLogo = From(line, 20);
-        else if (key == "_MAGNETIC") R.Magnetic = Cols(line, 19, 19);
-        else if (key == "_STABILIT") R.Stability = Cols(line, 20, 20);
-        else if (key == "_SATELLIT") {
+        if (Key(key, "_SETTING:")) Setting(line);
+        else if (Key(key, "_SP_SET: ")) SpecificSettingLine(line);
+        else if (Key(key, "_STAMPING")) R.Stamping = Cols(line, 19, 68);
+        else if (Key(key, "_PROJECTI")) Projection(line);
+        else if (Key(key, "_MARK LOG")) R.MarkLogo = From(line, 20);
+        else if (Key(key, "_MAGNETIC")) R.Magnetic = Cols(line, 19, 19);
+        else if (Key(key, "_STABILIT")) R.Stability = Cols(line, 20, 20);
+        else if (Key(key, "_SATELLIT")) {
           std::string_view s = Cols(line, 54, 61);
           R.SatSuitable = s == "SUITABLE" ? "Y" : s == "NOT SUIT" ? "N" : " ";
         }
         break;
       case '+':
-        if (DoMark && key == "+SATELLIT") SatelliteDate(line);
+        if (DoMark && Key(key, "+SATELLIT")) SatelliteDate(line);
         break;
       default:
         break;
     }
   }
 
-  // ---- sentence rules; S2 may join the next line into line ----
+  // ---- sentence rules; S2 may join the next line (when there is one) into line ----
   // A joined line is built in one of two buffers, in turn, so that the previous
   // line (possibly the last joined one) stays valid.
-  std::string JoinBuf[2];
   int JoinNext = 0;
 
-  void Sentences(std::string_view& line, std::string_view prev, const std::vector<std::string>& lines,
-                 std::size_t i) {
+  void Sentences(std::string_view& line, std::string_view prev, const std::string_view* next) {
     // S1, S2, S4, S6 and S9 look for texts that all hold "ed"; most lines
     // (capitals) hold none, so one search rules them all out.
-    const bool ed = Has(line, "ed");
+    LineMarks marks = ScanMarks(line);
+    bool ed = marks.Ed;
     // S1
     if (ed && Has(line, "established by GPS")) R.HPosMethod = "G";
     // S2: horizontal adjustment.
     if (ed && Has(line, "and adjusted by") && Has(prev, "horizontal coordinates")) {
-      if (!Has(line, " in ") && i + 1 < lines.size()) {
+      if (!Has(line, " in ") && next) {
         std::string& buf = JoinBuf[JoinNext];
         JoinNext ^= 1;
         buf.assign(line);
         if (!buf.empty() && buf.back() != ' ') buf += ' ';
-        buf.append(From(lines[i + 1], 9));
+        buf.append(From(*next, 9));
         line = buf;
+        // The rules after this one read the joined line.
+        marks = ScanMarks(line);
+        ed = marks.Ed;
       }
       std::size_t by = Pos(line, "adjusted by the ");
       std::size_t start = by ? by + 16 : 16;
@@ -469,7 +568,7 @@ struct Parse {
     // S7
     if (At(line, 8, ".No vertical observational check")) R.NoVCheck = "N";
     // S8
-    if (Has(line, "DEFLEC")) R.DeflecModel = Cols(line, 56, 57);
+    if (marks.Deflec) R.DeflecModel = Cols(line, 56, 57);
     // S9
     if (std::size_t p = ed ? Pos(line, "is referenced to") : 0; p && Has(prev, "ellipsoidal height"))
       R.EllipDatum = Cols(line, p + 21, p + 22);
@@ -555,13 +654,18 @@ struct Parse {
 
 }  // namespace
 
-void ParseDatasheet(DescRecord& Rec, std::string_view MarkPid, const std::vector<std::string>& Lines,
-                    long StartLine, bool DoPos, bool DoMark, bool DoDesc, std::string& ErrMsg) {
+namespace {
+
+// The parse over lines held as texts or as views of one text.
+template <class LineT>
+void ParseLines(DescRecord& Rec, std::string_view MarkPid, const std::vector<LineT>& Lines, long StartLine,
+                bool DoPos, bool DoMark, bool DoDesc, std::string& ErrMsg) {
+  static thread_local Buffers buffers;
   Rec.RecKind = "R";
   Rec.EpochDate.clear();
   Rec.Reserved74.clear();
   Rec.TypeCodes.clear();
-  Parse p(Rec, DoPos, DoMark, DoDesc);
+  Parse p(Rec, DoPos, DoMark, DoDesc, buffers);
   bool found = false;
   try {
     std::string_view prev, line;
@@ -576,7 +680,9 @@ void ParseDatasheet(DescRecord& Rec, std::string_view MarkPid, const std::vector
         } else {
           p.Keyword(line);
           if (DoPos) {
-            p.Sentences(line, prev, Lines, i);
+            std::string_view next;
+            if (i + 1 < Lines.size()) next = Lines[i + 1];
+            p.Sentences(line, prev, i + 1 < Lines.size() ? &next : nullptr);
             p.Tables(line);
           }
           if (DoDesc && At(line, 34, "STATION RECOVERY")) p.Desc += "\r\n\r\n";
@@ -599,9 +705,26 @@ void ParseDatasheet(DescRecord& Rec, std::string_view MarkPid, const std::vector
   if (!found) ErrMsg = "Data not found!";
 }
 
+}  // namespace
+
+void ParseDatasheet(DescRecord& Rec, std::string_view MarkPid, const std::vector<std::string>& Lines,
+                    long StartLine, bool DoPos, bool DoMark, bool DoDesc, std::string& ErrMsg) {
+  ParseLines(Rec, MarkPid, Lines, StartLine, DoPos, DoMark, DoDesc, ErrMsg);
+}
+
+void ParseDatasheetViews(DescRecord& Rec, std::string_view MarkPid, const std::vector<std::string_view>& Lines,
+                    long StartLine, bool DoPos, bool DoMark, bool DoDesc, std::string& ErrMsg) {
+  ParseLines(Rec, MarkPid, Lines, StartLine, DoPos, DoMark, DoDesc, ErrMsg);
+}
+
 void ParseDatasheet(std::string_view MarkPid, const std::vector<std::string>& Lines, long StartLine,
                     bool DoPos, bool DoMark, bool DoDesc, std::string& ErrMsg) {
   ParseDatasheet(CurDesc, MarkPid, Lines, StartLine, DoPos, DoMark, DoDesc, ErrMsg);
+}
+
+void ParseDatasheetViews(std::string_view MarkPid, const std::vector<std::string_view>& Lines, long StartLine,
+                         bool DoPos, bool DoMark, bool DoDesc, std::string& ErrMsg) {
+  ParseDatasheetViews(CurDesc, MarkPid, Lines, StartLine, DoPos, DoMark, DoDesc, ErrMsg);
 }
 
 }  // namespace WriteDesc

@@ -47,6 +47,9 @@ void ParseRecoveryHeader(std::string_view HeaderText, std::string& AgencyCode, s
 // Both arrays are resized to Count + 1; element 0 stays empty (0 / "").
 void IndexDatasheets(const std::vector<std::string>& Lines, std::vector<long>& StartLines,
                      std::vector<std::string>& Pids, long& Count);
+// The same over lines held as views of one text (Text::SplitCrLfViews).
+void IndexDatasheetViews(const std::vector<std::string_view>& Lines, std::vector<long>& StartLines,
+                     std::vector<std::string>& Pids, long& Count);
 
 // True when MarkPid is exactly two capital letters A-Z followed by four digits.
 bool IsValidPid(std::string_view MarkPid);
@@ -68,6 +71,13 @@ void ParseDatasheet(std::string_view MarkPid, const std::vector<std::string>& Li
 
 // The same into any record (CurDesc is ParseDatasheet's record).
 void ParseDatasheet(DescRecord& Rec, std::string_view MarkPid, const std::vector<std::string>& Lines,
+                    long StartLine, bool DoPos, bool DoMark, bool DoDesc, std::string& ErrMsg);
+
+// The same over lines held as views of one text (Text::SplitCrLfViews), which
+// spares a large text one allocation per line; the results are the same.
+void ParseDatasheetViews(std::string_view MarkPid, const std::vector<std::string_view>& Lines, long StartLine,
+                    bool DoPos, bool DoMark, bool DoDesc, std::string& ErrMsg);
+void ParseDatasheetViews(DescRecord& Rec, std::string_view MarkPid, const std::vector<std::string_view>& Lines,
                     long StartLine, bool DoPos, bool DoMark, bool DoDesc, std::string& ErrMsg);
 
 }  // namespace WriteDesc

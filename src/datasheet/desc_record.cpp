@@ -43,12 +43,38 @@ std::string VersionStamp(int major, int minor, int revision) {
 }
 
 void ClearDescRecord(DescRecord& rec) {
+  static const std::string stamp = VersionStamp(KN_VERSION_MAJOR, KN_VERSION_MINOR, KN_VERSION_REVISION);
   std::memset(static_cast<void*>(&rec), ' ', sizeof(rec));
-  rec.Version = VersionStamp(KN_VERSION_MAJOR, KN_VERSION_MINOR, KN_VERSION_REVISION);
+  rec.Version = stamp;
   rec.EndMark = "@";
 }
 
 void ClearDescRecord() { ClearDescRecord(CurDesc); }
+
+void AppendFitField(std::string& out, std::string_view value, std::size_t width) {
+  char buf[256];
+  if (value.size() > sizeof buf || width == 0) {
+    out += FitField(value, width);
+    return;
+  }
+  // The same steps as FitField in a buffer on the stack.
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    char ch = value[i];
+    if (ch == '\r' && i + 1 < value.size() && value[i + 1] == '\n') {
+      buf[n++] = ' ';
+      ++i;
+    } else {
+      buf[n++] = ch == '\0' ? ' ' : ch;
+    }
+  }
+  std::size_t a = 0, b = n;
+  while (a < b && buf[a] == ' ') ++a;
+  while (b > a && buf[b - 1] == ' ') --b;
+  std::size_t len = b - a < width ? b - a : width;
+  out.append(buf + a, len);
+  out.append(width - len, ' ');
+}
 
 std::string FitField(std::string_view value, std::size_t width) {
   std::string s;

@@ -140,5 +140,7 @@ std::string VersionStamp(int major, int minor, int revision);
 // one blank, leading and trailing blanks are removed, then the text is filled
 // with blanks or cut to width. A width of 0 returns the trimmed text whole.
 std::string FitField(std::string_view value, std::size_t width);
+// FitField(value, width) appended to out (width > 0).
+void AppendFitField(std::string& out, std::string_view value, std::size_t width);
 
 }  // namespace WriteDesc

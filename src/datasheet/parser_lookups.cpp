@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <string_view>
 #include <system_error>
+#include <unordered_map>
 
 #include "common/config.h"
 #include "common/text.h"
@@ -65,8 +67,22 @@ bool LoadContributorTable(std::string& ErrMsg) {
 void LookupContributor(std::string& AgencyCode, std::string& AgencyGroup, std::string_view AgencyName,
                        std::string& ErrMsg) {
   if (!ContributorTableLoaded && !LoadContributorTable(ErrMsg)) return;
-  std::string name = Text::UCase(TrimView(AgencyName));
-  if (name.empty()) return;
+  std::string_view given = TrimView(AgencyName);
+  if (given.empty()) return;
+  // The name upper-cased, on the stack when it is short.
+  char buf[128];
+  std::string big;
+  std::string_view name;
+  if (given.size() <= sizeof buf) {
+    for (std::size_t i = 0; i < given.size(); ++i) {
+      char c = given[i];
+      buf[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    name = std::string_view(buf, given.size());
+  } else {
+    big = Text::UCase(given);
+    name = big;
+  }
   for (const std::string& line : ContributorTable) {
     if (line.size() < 8) continue;
     if (TrimView(std::string_view(line).substr(7)) == name) {
@@ -86,6 +102,12 @@ struct CategoryCache {
   std::string SupportPath, Path, Bytes;
   struct stat Id {};
   bool Valid = false;
+  // The category of each code of Bytes: that of its first line.
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, char, Hash, std::equal_to<>> Categories;
 };
 CategoryCache g_categories;
 
@@ -95,19 +117,32 @@ bool SameFile(const struct stat& a, const struct stat& b) {
          a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
-// The current bytes of Monument_Category.dat; false (ErrMsg set) when it cannot be read.
-const std::string* CategoryBytes(std::string& ErrMsg) {
+// The categories of the current Monument_Category.dat; null (ErrMsg set) when it
+// cannot be read.
+const CategoryCache* CurrentCategories(std::string& ErrMsg) {
   CategoryCache& c = g_categories;
   struct stat now {};
   if (c.Valid && c.SupportPath == Config::SupportPath && ::stat(c.Path.c_str(), &now) == 0 && SameFile(now, c.Id))
-    return &c.Bytes;
+    return &c;
   c.Valid = false;
   std::string path = Config::SupportFile("Monument_Category.dat");
   struct stat before {};
   bool statOk = ::stat(path.c_str(), &before) == 0;
+  c.Categories.clear();
   if (!Text::ReadFileBytes(path, c.Bytes)) {
     ErrMsg = ReadFailure(path);
     return nullptr;
+  }
+  // Lines end at CR or CR LF; a line's code is its text from column 3, trimmed.
+  std::string_view all(c.Bytes);
+  std::size_t start = 0;
+  while (start < all.size()) {
+    std::size_t end = all.find('\r', start);
+    if (end == std::string_view::npos) end = all.size();
+    std::string_view line = all.substr(start, end - start);
+    if (line.size() > 2) c.Categories.try_emplace(std::string(TrimView(line.substr(2))), line[0]);
+    start = end + 1;
+    if (start < all.size() && all[start] == '\n' && end < all.size()) ++start;
   }
   struct stat after {};
   // Kept only when the file did not change while it was read.
@@ -117,28 +152,16 @@ const std::string* CategoryBytes(std::string& ErrMsg) {
     c.Id = after;
     c.Valid = true;
   }
-  return &c.Bytes;
+  return &c;
 }
 }  // namespace
 
 void GetMonumentCategory(std::string_view Code, std::string& Category, std::string& ErrMsg) {
   Category.clear();
-  const std::string* bytes = CategoryBytes(ErrMsg);
-  if (!bytes) return;
-  // Lines end at CR or CR LF; the first line whose code matches decides.
-  std::string_view all(*bytes);
-  std::size_t start = 0;
-  while (start < all.size()) {
-    std::size_t end = all.find('\r', start);
-    if (end == std::string_view::npos) end = all.size();
-    std::string_view line = all.substr(start, end - start);
-    if (line.size() > 2 && TrimView(line.substr(2)) == Code) {
-      Category = std::string(line.substr(0, 1));
-      return;
-    }
-    start = end + 1;
-    if (start < all.size() && all[start] == '\n' && end < all.size()) ++start;
-  }
+  const CategoryCache* c = CurrentCategories(ErrMsg);
+  if (!c) return;
+  auto it = c->Categories.find(Code);
+  if (it != c->Categories.end()) Category.assign(1, it->second);
 }
 
 void ParseRecoveryHeader(std::string_view HeaderText, std::string& AgencyCode, std::string& Year,
@@ -147,6 +170,7 @@ void ParseRecoveryHeader(std::string_view HeaderText, std::string& AgencyCode, s
   Year.clear();
   Initials.clear();
   std::string name;
+  name.reserve(HeaderText.size() + 1);
   std::size_t start = 0;
   for (;;) {
     std::size_t p = HeaderText.find(' ', start);
@@ -166,24 +190,38 @@ void ParseRecoveryHeader(std::string_view HeaderText, std::string& AgencyCode, s
     if (p == std::string_view::npos) break;
     start = p + 1;
   }
-  name = Text::RTrim(name);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
   if (name == "Talvorin") name = "US Talvorin";
   std::string group;
   LookupContributor(AgencyCode, group, name, ErrMsg);
 }
 
-void IndexDatasheets(const std::vector<std::string>& Lines, std::vector<long>& StartLines,
-                     std::vector<std::string>& Pids, long& Count) {
+namespace {
+template <class LineT>
+void IndexLines(const std::vector<LineT>& Lines, std::vector<long>& StartLines, std::vector<std::string>& Pids,
+                long& Count) {
   Count = 0;
   StartLines.assign(1, 0);
   Pids.assign(1, std::string());
   for (std::size_t i = 0; i + 1 < Lines.size(); ++i) {
-    if (!Lines[i].empty() && Lines[i][0] == '1') {
+    std::string_view line = Lines[i];
+    if (!line.empty() && line[0] == '1') {
       ++Count;
       StartLines.push_back(static_cast<long>(i + 1));
       Pids.push_back(Text::Mid(Lines[i + 1], 2, 6));
     }
   }
+}
+}  // namespace
+
+void IndexDatasheets(const std::vector<std::string>& Lines, std::vector<long>& StartLines,
+                     std::vector<std::string>& Pids, long& Count) {
+  IndexLines(Lines, StartLines, Pids, Count);
+}
+
+void IndexDatasheetViews(const std::vector<std::string_view>& Lines, std::vector<long>& StartLines,
+                     std::vector<std::string>& Pids, long& Count) {
+  IndexLines(Lines, StartLines, Pids, Count);
 }
 
 bool IsValidPid(std::string_view MarkPid) {
