@@ -2,8 +2,12 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -153,36 +157,46 @@ std::vector<std::string> SplitLines(std::string_view b) {
 }
 
 namespace {
+// Calls f(position) for every CR in d[0, n), in order. Blocks of 64 bytes are
+// searched 16 at a time where SSE2 is there.
+template <class F>
+void ForEachCr(const char* d, std::size_t n, F f) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  auto mask16 = [&](std::size_t at) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + at)), cr))));
+  };
+  for (; i + 64 <= n; i += 64) {
+    std::uint64_t m = mask16(i) | (mask16(i + 16) << 16) | (mask16(i + 32) << 32) | (mask16(i + 48) << 48);
+    while (m) {
+      f(i + static_cast<std::size_t>(__builtin_ctzll(m)));
+      m &= m - 1;
+    }
+  }
+#endif
+  for (; i < n; ++i)
+    if (d[i] == '\r') f(i);
+}
+
 // Calls piece(start, length) for every piece of b between CR LF pairs, after
 // telling reserve() how many pieces there are.
 template <class Reserve, class Piece>
 void ForEachCrLfPiece(std::string_view b, Reserve reserve, Piece piece) {
-  const char* const base = b.data();
-  const char* const end = base + b.size();
-  std::size_t n = 1;
-  for (const char* p = base; p < end;) {
-    const void* q = std::memchr(p, '\r', static_cast<std::size_t>(end - p));
-    if (!q) break;
-    p = static_cast<const char*>(q) + 1;
-    if (p < end && *p == '\n') {
-      ++n;
-      ++p;
+  const char* const d = b.data();
+  const std::size_t n = b.size();
+  std::size_t count = 1;
+  ForEachCr(d, n, [&](std::size_t at) { count += at + 1 < n && d[at + 1] == '\n'; });
+  reserve(count);
+  std::size_t start = 0;
+  ForEachCr(d, n, [&](std::size_t at) {
+    if (at + 1 < n && d[at + 1] == '\n') {
+      piece(start, at - start);
+      start = at + 2;
     }
-  }
-  reserve(n);
-  const char* start = base;
-  for (const char* p = base; p < end;) {
-    const void* q = std::memchr(p, '\r', static_cast<std::size_t>(end - p));
-    if (!q) break;
-    const char* cr = static_cast<const char*>(q);
-    p = cr + 1;
-    if (p < end && *p == '\n') {
-      piece(static_cast<std::size_t>(start - base), static_cast<std::size_t>(cr - start));
-      ++p;
-      start = p;
-    }
-  }
-  piece(static_cast<std::size_t>(start - base), static_cast<std::size_t>(end - start));
+  });
+  piece(start, n - start);
 }
 }  // namespace
 

@@ -55,17 +55,50 @@ std::string Cat(std::string_view a, std::string_view b, std::string_view c) {
   s.append(a).append(b).append(c);
   return s;
 }
-std::string Pad(std::string_view s, std::size_t w) { return Text::PadRight(s, w); }
+// s cut or filled with blanks to w characters, appended to out.
+void PadTo(std::string& out, std::string_view s, std::size_t w) {
+  std::size_t n = s.size() < w ? s.size() : w;
+  out.append(s.data(), n);
+  out.append(w - n, ' ');
+}
+// a and b are the same when both are cut or filled with blanks to w characters.
+bool SamePadded(std::string_view a, std::string_view b, std::size_t w) {
+  for (std::size_t k = 0; k < w; ++k) {
+    char ca = k < a.size() ? a[k] : ' ', cb = k < b.size() ? b[k] : ' ';
+    if (ca != cb) return false;
+  }
+  return true;
+}
 
-// What the sentence rules first look for in a line, found in one pass: whether
-// it holds "ed" (every text of rules S1, S2, S4, S6 and S9 does) and whether it
-// holds "DEFLEC" (rule S8).
+// What the sentence rules look for in a line, found in one pass. Every text of
+// rules S1, S2, S4, S6 and S9 holds "ed" exactly once ("established by GPS" at
+// its 10th character, "and adjusted" at its 11th, "is referenced to" at its
+// 12th), so each of its occurrences in the line is one of "ed" there, and only
+// the few "ed" of a line need a closer look. Rule S8 looks for "DEFLEC".
 struct LineMarks {
-  bool Ed = false, Deflec = false;
+  bool EstGps = false;      // holds "established by GPS"
+  bool EstVlbi = false;     // holds "established by VLBI"
+  bool Adjusted = false;    // holds "and adjusted"
+  bool AdjustedBy = false;  // holds "and adjusted by"
+  std::size_t RefPos = 0;   // 1-based position of the first "is referenced to", 0 for none
+  bool Deflec = false;      // holds "DEFLEC"
 };
+// The text t begins at p[at] (at may lie before the line's start: then no).
+inline bool TextAt(const char* p, std::size_t n, std::size_t ed, std::size_t offset, std::string_view t) {
+  return ed >= offset && n - (ed - offset) >= t.size() && std::memcmp(p + ed - offset, t.data(), t.size()) == 0;
+}
 inline void MarkAt(const char* p, std::size_t n, std::size_t k, LineMarks& m) {
   if (p[k] == 'e') {
-    if (k + 1 < n && p[k + 1] == 'd') m.Ed = true;
+    if (k + 1 >= n || p[k + 1] != 'd') return;
+    if (TextAt(p, n, k, 9, "established by ")) {
+      if (TextAt(p, n, k, 9, "established by GPS")) m.EstGps = true;
+      else if (TextAt(p, n, k, 9, "established by VLBI")) m.EstVlbi = true;
+    }
+    if (TextAt(p, n, k, 10, "and adjusted")) {
+      m.Adjusted = true;
+      if (TextAt(p, n, k, 10, "and adjusted by")) m.AdjustedBy = true;
+    }
+    if (m.RefPos == 0 && TextAt(p, n, k, 11, "is referenced to")) m.RefPos = k - 11 + 1;
   } else if (n - k >= 6 && std::memcmp(p + k, "DEFLEC", 6) == 0) {
     m.Deflec = true;
   }
@@ -76,15 +109,34 @@ LineMarks ScanMarks(std::string_view s) {
   const std::size_t n = s.size();
   std::size_t i = 0;
 #if defined(__SSE2__)
-  // 16 bytes at a time: only an "e" or a "D" needs a closer look.
-  const __m128i e = _mm_set1_epi8('e'), d = _mm_set1_epi8('D');
-  for (; i + 16 <= n; i += 16) {
+  // 16 positions at a time: only an "ed" or a "DE" needs a closer look.
+  const __m128i e = _mm_set1_epi8('e'), d = _mm_set1_epi8('d'), D = _mm_set1_epi8('D'), E = _mm_set1_epi8('E');
+  for (; i + 17 <= n; i += 16) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, e), _mm_cmpeq_epi8(v, d))));
+    __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+    __m128i hit = _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(v, e), _mm_cmpeq_epi8(w, d)),
+                               _mm_and_si128(_mm_cmpeq_epi8(v, D), _mm_cmpeq_epi8(w, E)));
+    unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit));
     while (bits) {
       MarkAt(p, n, i + static_cast<std::size_t>(__builtin_ctz(bits)), m);
       bits &= bits - 1;
     }
+  }
+  // The rest as one window that ends at the line's second-last character,
+  // without the positions already looked at. The last character cannot begin
+  // a text.
+  if (n >= 17 && i + 1 < n) {
+    std::size_t j = n - 17;
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + j));
+    __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + j + 1));
+    __m128i hit = _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(v, e), _mm_cmpeq_epi8(w, d)),
+                               _mm_and_si128(_mm_cmpeq_epi8(v, D), _mm_cmpeq_epi8(w, E)));
+    unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit)) & ~((1u << (i - j)) - 1u);
+    while (bits) {
+      MarkAt(p, n, j + static_cast<std::size_t>(__builtin_ctz(bits)), m);
+      bits &= bits - 1;
+    }
+    return m;
   }
 #endif
   for (; i < n; ++i)
@@ -517,14 +569,11 @@ struct Parse {
   int JoinNext = 0;
 
   void Sentences(std::string_view& line, std::string_view prev, const std::string_view* next) {
-    // S1, S2, S4, S6 and S9 look for texts that all hold "ed"; most lines
-    // (capitals) hold none, so one search rules them all out.
     LineMarks marks = ScanMarks(line);
-    bool ed = marks.Ed;
     // S1
-    if (ed && Has(line, "established by GPS")) R.HPosMethod = "G";
+    if (marks.EstGps) R.HPosMethod = "G";
     // S2: horizontal adjustment.
-    if (ed && Has(line, "and adjusted by") && Has(prev, "horizontal coordinates")) {
+    if (marks.AdjustedBy && Has(prev, "horizontal coordinates")) {
       if (!Has(line, " in ") && next) {
         std::string& buf = JoinBuf[JoinNext];
         JoinNext ^= 1;
@@ -534,7 +583,6 @@ struct Parse {
         line = buf;
         // The rules after this one read the joined line.
         marks = ScanMarks(line);
-        ed = marks.Ed;
       }
       std::size_t by = Pos(line, "adjusted by the ");
       std::size_t start = by ? by + 16 : 16;
@@ -550,12 +598,12 @@ struct Parse {
     // S3
     if (At(line, 8, ".No horizontal observational check")) R.NoHCheck = "N";
     // S4
-    if (ed && Has(line, "established by VLBI")) R.HPosMethod = "V";
-    else if (ed && Has(line, "established by GPS")) R.HPosMethod = "G";
+    if (marks.EstVlbi) R.HPosMethod = "V";
+    else if (marks.EstGps) R.HPosMethod = "G";
     // S5
     if (At(line, 8, ".This is a SPECIAL STATUS position")) R.SpecialStatus = "Y";
     // S6: vertical adjustment.
-    if (ed && Has(line, "and adjusted") && Has(prev, "orthometric height")) {
+    if (marks.Adjusted && Has(prev, "orthometric height")) {
       std::size_t in = Pos(line, " in ");
       std::string_view name;
       if (in >= 29) name = line.substr(28, in - 29);
@@ -570,7 +618,7 @@ struct Parse {
     // S8
     if (marks.Deflec) R.DeflecModel = Cols(line, 56, 57);
     // S9
-    if (std::size_t p = ed ? Pos(line, "is referenced to") : 0; p && Has(prev, "ellipsoidal height"))
+    if (std::size_t p = marks.RefPos; p && Has(prev, "ellipsoidal height"))
       R.EllipDatum = Cols(line, p + 21, p + 22);
   }
 
@@ -597,22 +645,22 @@ struct Parse {
     if (At(line, 8, "| ") && !AllBlank(Cols(line, 13, 15))) {
       if (RefText.size() < R.RefMarks.Width) {
         std::string_view obj = Cols(line, 17, 46);
-        std::string entry = Pad(Cols(line, 10, 15), 6);
+        PadTo(RefText, Cols(line, 10, 15), 6);
         // The azimuth mark is matched on its whole 30-character name; a
         // datasheet without an azimuth mark line has none to match.
-        if (AzSet && !AllBlank(AzName) && Pad(obj, 30) == Pad(AzName, 30)) entry += 'A';
-        else if (Text::InStr(line, " RM ", 17)) entry += 'R';
-        else if (Text::InStr(line, " AZ ", 17)) entry += 'Z';
-        else entry += 'N';
+        if (AzSet && !AllBlank(AzName) && SamePadded(obj, AzName, 30)) RefText += 'A';
+        else if (Text::InStr(line, " RM ", 17)) RefText += 'R';
+        else if (Text::InStr(line, " AZ ", 17)) RefText += 'Z';
+        else RefText += 'N';
         if (At(line, 53, "APPROX")) {
-          std::string km = Calcs::FormatPadded(Cols(line, 60, 63), "####.###");
-          entry += Pad(km, 8) + "KM";
+          PadTo(RefText, Calcs::FormatPadded(Cols(line, 60, 63), "####.###"), 8);
+          RefText += "KM";
         } else {
-          entry += Pad(Cols(line, 52, 59), 8) + " M";
+          PadTo(RefText, Cols(line, 52, 59), 8);
+          RefText += " M";
         }
-        entry += Pad(Cols(line, 68, 76), 9);
-        entry += Pad(obj, 30);
-        RefText += entry;
+        PadTo(RefText, Cols(line, 68, 76), 9);
+        PadTo(RefText, obj, 30);
       }
       R.RefMarks = RefText;
     }
@@ -656,6 +704,12 @@ struct Parse {
 
 namespace {
 
+// Columns 2-7 of the line equal pid.
+inline bool SamePid(std::string_view line, std::string_view pid) {
+  if (pid.size() == 6) return line.size() >= 7 && std::memcmp(line.data() + 1, pid.data(), 6) == 0;
+  return Cols(line, 2, 7) == pid;
+}
+
 // The parse over lines held as texts or as views of one text.
 template <class LineT>
 void ParseLines(DescRecord& Rec, std::string_view MarkPid, const std::vector<LineT>& Lines, long StartLine,
@@ -671,7 +725,7 @@ void ParseLines(DescRecord& Rec, std::string_view MarkPid, const std::vector<Lin
     std::string_view prev, line;
     for (std::size_t i = StartLine < 0 ? 0 : static_cast<std::size_t>(StartLine); i < Lines.size(); ++i) {
       line = Lines[i];
-      if (Cols(line, 2, 7) != MarkPid) {
+      if (!SamePid(line, MarkPid)) {
         if (found) break;
       } else {
         found = true;
