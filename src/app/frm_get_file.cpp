@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -76,6 +77,9 @@ frmGetFile::frmGetFile(QWidget* parent) : QDialog(parent) {
   connect(dirDirectory, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
     if (item) dirDirectory_Change(item->data(Qt::UserRole).toString());
   });
+  // Enter on a folder opens it; it must not also press OK, which would then
+  // combine the new folder's empty selection.
+  dirDirectory->installEventFilter(this);
   connect(drvDrive, qOverload<int>(&QComboBox::activated), this, &frmGetFile::drvDrive_Change);
   connect(cmdOK, &QPushButton::clicked, this, &frmGetFile::cmdOK_Click);
   connect(cmdCancel, &QPushButton::clicked, this, &frmGetFile::cmdCancel_Click);
@@ -178,6 +182,17 @@ void frmGetFile::cmdOK_Click() {
 void frmGetFile::cmdCancel_Click() {
   Tag = QStringLiteral("Canceled");
   hide();
+}
+
+bool frmGetFile::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == dirDirectory && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (QListWidgetItem* item = dirDirectory->currentItem()) dirDirectory_Change(item->data(Qt::UserRole).toString());
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void frmGetFile::reject() { cmdCancel_Click(); }

@@ -44,6 +44,7 @@ class frmGetFile : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void reject() override;
   void showEvent(QShowEvent* e) override;
 

@@ -14,10 +14,11 @@ void frmMain::mnuCombineDat_Click() {
   if (QFileInfo(target).suffix().isEmpty()) target += QStringLiteral(".dat");
   lastTarget = target;
   // One slip must not wipe a datasheet file: an existing target is replaced only
-  // when the user says so.
+  // when the user says so, and Enter answers No.
   if (QFileInfo::exists(target) &&
       Ui::MsgBox(target + QStringLiteral(" already exists.\nDo you want to replace it with the combined files?"),
-                 Ui::Buttons::YesNo, Ui::Icon::Question, QStringLiteral("Combine .dat Files")) != Ui::Answer::Yes)
+                 Ui::Buttons::YesNo, Ui::Icon::Question, QStringLiteral("Combine .dat Files"),
+                 2) != Ui::Answer::Yes)
     return;
 
   frmGetFile* picker = frmGetFile::Instance();

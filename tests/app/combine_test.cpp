@@ -196,6 +196,7 @@ TEST_F(CombineCommandTest, ExistingTargetIsReplacedOnlyWhenConfirmed) {
     ui.ExpectSaveFile(target).ExpectMsgBox("already exists", Ui::Answer::No);
     main_.mnuCombineDat_Click();
     EXPECT_EQ(Bytes(target), "OLD\r\n");
+    EXPECT_EQ(ui.Prompts().at(1).defaultButton, 2);  // Enter answers No
   }
   ScriptedResponder ui;
   ui.ExpectSaveFile(target)
@@ -254,6 +255,25 @@ TEST_F(CombineCommandTest, FailedOkKeepsThePickerOpenAndTheTargetUntouched) {
   EXPECT_TRUE(ui.Prompts()[3].title.startsWith("Error No."));
   EXPECT_EQ(Bytes(target), "KEEP\r\n");
   EXPECT_EQ(QDir(env_.Dir()).entryList({"keep.dat*"}, QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST_F(CombineCommandTest, EnterOnAFolderOpensItAndCombinesNothing) {
+  const QString target = env_.Dir() + "/enter.dat";
+  QDir().mkpath(src_ + "/deeper");
+  ScriptedResponder ui;
+  ui.ExpectSaveFile(target).ExpectModal("frmGetFile", [&](QWidget* w) {
+    auto* p = static_cast<frmGetFile*>(w);
+    p->dirDirectory_Change(src_);
+    p->filFiles->findItems("a.dat", Qt::MatchExactly)[0]->setSelected(true);
+    p->dirDirectory->setFocus();
+    p->dirDirectory->setCurrentItem(p->dirDirectory->findItems("deeper", Qt::MatchExactly)[0]);
+    QTest::keyClick(p->dirDirectory, Qt::Key_Return);
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_EQ(p->Folder(), src_ + "/deeper");
+    p->cmdCancel->click();
+  });
+  main_.mnuCombineDat_Click();
+  EXPECT_FALSE(QFileInfo::exists(target));
 }
 
 TEST_F(CombineCommandTest, SecondUseKeepsFolderAndSelection) {
