@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <cerrno>
 
@@ -101,6 +102,25 @@ std::string SaveBytes(const QString& text) {
   if (t.endsWith(QLatin1Char('\n'))) t.chop(1);
   t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
   return Cp1252::FromQString(t) + "\r\n";
+}
+
+int FirstLineNotInCp1252(const QString& text) {
+  bool ok = true;
+  Cp1252::FromQString(text, &ok);
+  if (ok) return 0;
+  int line = 1;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('\n')) {
+      ++line;
+      continue;
+    }
+    // A surrogate pair is one character.
+    const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    Cp1252::FromQString(text.mid(i, n), &ok);
+    if (!ok) return line;
+    i += n - 1;
+  }
+  return line;
 }
 
 }  // namespace EditText
@@ -221,7 +241,12 @@ QAction* frmEdit::Item(const QString& name) const { return items_.value(name, nu
 
 bool frmEdit::Locked() const { return txtEdit->isReadOnly(); }
 
-QString frmEdit::Text() const { return txtEdit->toPlainText(); }
+QString frmEdit::Text() const {
+  // The raw text: toPlainText() would turn every no-break space (byte 0xA0) into a blank.
+  QString t = txtEdit->document()->toRawText();
+  t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  return t;
+}
 
 void frmEdit::SetText(const QString& text) { txtEdit->setPlainText(text); }
 
@@ -276,7 +301,15 @@ void frmEdit::SaveFile(const QString& FName, std::string& ErrMsg) {
     ErrMsg = "There is no file to save this text to.";
     return;
   }
-  if (!Text::WriteFileAtomic(QFile::encodeName(FName).toStdString(), EditText::SaveBytes(Text()), ErrMsg)) {
+  const QString text = Text();
+  const int badLine = EditText::FirstLineNotInCp1252(text);
+  if (badLine > 0) {
+    // Writing '?' in its place would change the text without a word: nothing is written.
+    ErrMsg = "The text cannot be saved: line " + std::to_string(badLine) +
+             " holds a character that a Windows-1252 text file cannot hold.";
+    return;
+  }
+  if (!Text::WriteFileAtomic(QFile::encodeName(FName).toStdString(), EditText::SaveBytes(text), ErrMsg)) {
     if (ErrMsg.empty()) ErrMsg = "Unable to write the file " + FName.toStdString() + ".";
     return;
   }

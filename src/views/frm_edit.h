@@ -65,6 +65,9 @@ QString LoadText(std::string_view bytes);
 // Editor text as the bytes Save writes: CR LF line ends; a final CR LF is
 // removed and exactly one CR LF written at the end.
 std::string SaveBytes(const QString& text);
+// The 1-based line of the first character that Windows-1252 cannot hold; 0 when
+// every character fits.
+int FirstLineNotInCp1252(const QString& text);
 
 }  // namespace EditText
 

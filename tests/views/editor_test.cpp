@@ -151,6 +151,44 @@ TEST_F(EditorTest, TypedCharactersAreCapitalsAndSaveWritesCrLf) {
   EXPECT_FALSE(Settings::GetSetting("frmEdit", "Width").isEmpty());
 }
 
+TEST_F(EditorTest, SaveWritesEveryWindows1252ByteBack) {
+  // Every byte but the line ends, the no-break space 0xA0 included, comes back as it was.
+  std::string bytes;
+  for (int b = 1; b < 256; ++b)
+    if (b != '\r' && b != '\n') bytes += static_cast<char>(b);
+  bytes += "\r\n\xA0 \xA0\r\n";
+  const QString f = Load(bytes);
+  ScriptedResponder ui;
+  ui.ExpectModal("frmEdit", [&](QWidget*) {
+      ed_->mnuSaveFile_Click();
+      ed_->mnuCloseEditor_Click();
+    });
+  ed_->ChangesSaved = true;
+  ed_->ViewFile(f, true);
+  EXPECT_EQ(Read(f), bytes);
+}
+
+TEST_F(EditorTest, TextThatWindows1252CannotHoldIsNotSaved) {
+  const QString f = Load("old\r\n");
+  ScriptedResponder ui;
+  ui.ExpectModal("frmEdit", [&](QWidget*) {
+      ed_->mnuEnd_Click();
+      ed_->txtEdit->textCursor().insertText(QString::fromUtf8("\xc5\x82\xe2\x9c\x93"));  // not in Windows-1252
+      ed_->mnuSaveFile_Click();
+      EXPECT_FALSE(ed_->ChangesSaved);
+      ed_->mnuCloseEditor_Click();
+    })
+    .ExpectMsgBox("Windows-1252")
+    .ExpectMsgBox("Save Changes?", Ui::Answer::Yes)
+    .ExpectMsgBox("Windows-1252");
+  ed_->ChangesSaved = true;
+  ed_->ViewFile(f, true);
+  EXPECT_EQ(Read(f), "old\r\n");
+  EXPECT_TRUE(ui.Prompts().at(1).title.startsWith("Error No."));
+  EXPECT_TRUE(ui.Prompts().at(1).text.contains("line 2")) << ui.Prompts().at(1).text.toStdString();
+  ed_->SetText("");  // the next test starts from a text that can be saved
+}
+
 TEST_F(EditorTest, UntouchedOrReadOnlyEditorAsksNothing) {
   const QString f = Load("text\r\n");
   for (bool edit : {true, false}) {
