@@ -130,6 +130,11 @@ void frmImage::RestorePlacement() {
 
 void frmImage::LoadPic(const QString& PicFileName, std::string& ErrMsg) {
   ErrMsg.clear();
+  // Photos of today's cameras decode to more than the reader's default limit
+  // (128 MB, about 33 million pixels); allow up to 1 GB.
+  constexpr int kPictureLimitMb = 1024;
+  if (QImageReader::allocationLimit() != 0 && QImageReader::allocationLimit() < kPictureLimitMb)
+    QImageReader::setAllocationLimit(kPictureLimitMb);
   QImageReader reader(PicFileName);
   reader.setAutoTransform(false);
   QImage image = reader.read();
@@ -234,7 +239,7 @@ void frmImage::mnuExit_Click() {
 void frmImage::closeEvent(QCloseEvent* e) {
   // Esc and the close box unload the window; its placement is kept.
   Settings::SavePlacement(this, QStringLiteral("frmImage"), QString(), true);
-    e->accept();
+  e->accept();
 }
 
 namespace Pictures {

@@ -87,6 +87,18 @@ TEST(PictureViewer, ScrollRangesAreTheExcessInPixels) {
   EXPECT_FALSE(v->isVisible());
 }
 
+TEST(PictureViewer, PhotoOfAModernCameraLoads) {
+  // 6000 x 6000 pixels take 144 MB decoded, more than the image reader allows by default.
+  GuiTestEnv env;
+  const QString big = WriteJpeg(env.File("camera.jpg"), 6000, 6000);
+  frmImage* v = frmImage::Instance();
+  std::string err;
+  v->LoadPic(big, err);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(v->Picture2->size(), QSize(6000, 6000));
+  v->mnuExit_Click();
+}
+
 TEST(PictureViewer, F10ListsTheJpegsOfTheLastDatasheetFolder) {
   GuiTestEnv env;
   QDir().mkpath(env.Dir() + "/pics");
