@@ -105,11 +105,6 @@ def place(line, col, text):
         line[col - 1 + i] = ch
 
 
-def iso_lat(phi):
-    s = math.sin(phi)
-    return (math.log((1 + s) / (1 - s)) - E * math.log((1 + E * s) / (1 - E * s))) / 2
-
-
 def arc(phi):
     c, s = math.cos(phi), math.sin(phi)
     return ARC_R * (phi + s * c * (U0 + U2 * c**2 + U4 * c**4 + U6 * c**6))
@@ -140,27 +135,11 @@ def oblique_constants(p):
         "G": a_ / A, "Nc": p[8807][0], "Ec": p[8806][0], "alpha": gammac,
         "lon0_west": -math.degrees(lon0_east),
     }
-    # The program takes the longitude of origin as the fixed 101.51383956 degrees
-    # west, a few 1e-9 degrees off the exact one: shift the false origin so that
-    # the projection centre keeps its exact grid position (the rest of the zone
-    # then stays within 0.1 mm).
-    exact = oblique_forward(om, phic, -lonc_east, om["lon0_west"])
-    fixed = oblique_forward(om, phic, -lonc_east, OM_LON0_WEST)
-    om["Nc"] += exact[0] - fixed[0]
-    om["Ec"] += exact[1] - fixed[1]
+    # The record keeps the zone's own false northing and easting. The program
+    # takes the longitude of origin as the fixed 101.51383956 degrees west, a few
+    # 1e-9 degrees off the exact one; over the zone that moves grid values by
+    # less than half a millimetre (checked against cs2cs by the tests).
     return om
-
-
-def oblique_forward(om, phi, lon_west, lon0_west):
-    """The program's oblique Mercator evaluation: northing and easting."""
-    b, c, a_, d, f, al = om["B"], om["C"], om["A"], om["D"], om["F"], om["alpha"]
-    lw = (lon_west - math.radians(lon0_west)) * b
-    q = iso_lat(phi)
-    s, t = math.sinh(b * q + c), math.cosh(b * q + c)
-    u = a_ * math.atan((f * s - d * math.sin(lw)) / math.cos(lw))
-    v = a_ * math.log((t - d * s - f * math.sin(lw)) / (t + d * s + f * math.sin(lw))) / 2
-    return (math.cos(al) * u - math.sin(al) * v + om["Nc"],
-            math.cos(al) * v + math.sin(al) * u + om["Ec"])
 
 
 def main():

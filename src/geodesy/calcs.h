@@ -66,8 +66,8 @@ bool ValidDmsStr(std::string_view Text, int DegLimit);
 // before the point groups the integer digits by thousands; every other
 // character is copied to its place. The integer part is never cut; decimals are
 // rounded halves away from zero (judged on the value's 15-significant-digit
-// decimal form). A negative value is preceded by "-" (a value that rounds to
-// zero gets no sign). An empty pattern gives the number's plain text.
+// decimal form). A negative value is preceded by "-", also one that rounds
+// to zero. An empty pattern gives the number's plain text.
 std::string Format(double Value, std::string_view Pattern);
 // A text value: one that reads as a number is formatted as that number; a text
 // that is empty after trimming gives empty text; any other text is returned as is.

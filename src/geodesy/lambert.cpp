@@ -101,10 +101,9 @@ void LambertToGrid(const ZoneRecord& Rec, double Lat, double Lon, double& North,
     c.Filled = true;
   }
 
-  const double e = std::sqrt(e2);
   const double gamma = (c.lambda0 - Lon) * c.sinPhi0;
   const double s = std::sin(Lat);
-  const double Q = (std::log((1 + s) / (1 - s)) - e * std::log((1 + e * s) / (1 - e * s))) / 2;
+  const double Q = IsoLatQ(s);
   const double R = c.K / std::exp(Q * c.sinPhi0);
   const double north = (c.Rb + c.Nb) - std::cos(gamma) * R;
   const double east = std::sin(gamma) * R + c.E0;

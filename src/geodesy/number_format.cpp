@@ -26,7 +26,6 @@ struct Rounded {
   char digits[kSig + 1];
   int len = 0;
   int pointPos = 0;
-  bool zero = true;  // nothing but zeros remains after rounding
 };
 
 Rounded RoundMagnitude(double mag, int decimals) {
@@ -70,7 +69,6 @@ Rounded RoundMagnitude(double mag, int decimals) {
     }
   }
   while (r.len > 0 && r.digits[r.len - 1] == '0') --r.len;  // trailing zeros are implied
-  r.zero = r.len == 0;
   return r;
 }
 
@@ -148,7 +146,9 @@ std::string Format(double Value, std::string_view Pattern) {
 
   std::string out;
   out.reserve(Pattern.size() + static_cast<std::size_t>(totalInt) + 4);
-  if (Value < 0 && !r.zero) out.push_back('-');
+  // Every negative value carries its sign, also one that rounds to zero
+  // (-0.0004 with "0.000" gives -0.000); -0 is not negative.
+  if (Value < 0) out.push_back('-');
 
   // Integer section, filled from the right: each placeholder takes the next digit,
   // the leftmost one takes all that remain; literals stay in place.

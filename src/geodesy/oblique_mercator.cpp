@@ -39,12 +39,12 @@ void ObliqueToGrid(const ZoneRecord& Rec, double Lat, double Lon, double& North,
              ": the constants A and F must not be 0";
     return;
   }
-  const double e2 = Config::EllipsoidE2, e = std::sqrt(e2);
+  const double e2 = Config::EllipsoidE2;
   const double lambda0 = Calcs::DegToRad(kObliqueLon0Deg);
 
   const double Lw = (Lon - lambda0) * B;
   const double s = std::sin(Lat);
-  const double Q = (std::log((1 + s) / (1 - s)) - e * std::log((1 + e * s) / (1 - e * s))) / 2;
+  const double Q = IsoLatQ(s);  // isometric latitude
   const double S = Calcs::Sinh(B * Q + C), T = Calcs::Cosh(B * Q + C);
   const double sinLw = std::sin(Lw), cosLw = std::cos(Lw);
   const double u = A * std::atan((F * S - D * sinLw) / cosLw);

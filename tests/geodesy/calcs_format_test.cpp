@@ -40,7 +40,9 @@ const PatternCase kPatternCases[] = {
     {0.4, "#", ""},
     {0.0, "0", "0"},
     {0.0, "0.00", "0.00"},
-    {-0.0004, "0.000", "0.000"},  // rounds to zero: no sign
+    {-0.0004, "0.000", "-0.000"},  // a negative value keeps its sign, even rounded to zero
+    {-0.4, "0", "-0"},
+    {-0.0, "0.0", "0.0"},          // -0 is not negative
     {-5.0, "000", "-005"},
     {1234.0, "000000000", "000001234"},
     {5.0, "##0", "5"},

@@ -163,6 +163,11 @@ TEST(ShippedZoneFile, LayoutKeysCodesAndTypes) {
     const bool intl = st == "AZ" || st == "MI" || st == "MT" || st == "ND" || st == "OR" ||
                       st == "SC";
     EXPECT_EQ(l.substr(220, 3) == "iFT", intl) << l.substr(0, 10);
+    // The oblique zone keeps its own false northing and easting, unadjusted.
+    if (l.substr(224, 2) == "OM") {
+      EXPECT_EQ(Text::Val(Text::Mid(l, 123, 13)), -5000000.0) << l.substr(0, 10);
+      EXPECT_EQ(Text::Val(Text::Mid(l, 137, 12)), 5000000.0) << l.substr(0, 10);
+    }
   }
 }
 
