@@ -132,8 +132,7 @@ TEST_F(ParserViews, SentenceTextsAreFoundAtEveryColumn) {
         EXPECT_EQ(CurDesc.DeflecModel, "  ") << col << " " << tail;
       }
       // S9: the two characters 21 after the start of the first "is referenced to",
-      // after an
-      // ellipsoidal height line ("83"); a second occurrence does not count.
+      // after an ellipsoidal height line ("83"); a second occurrence does not count.
       {
         std::string l = line("is referenced to NAD 83 is referenced to ZZ");
         ClearDescRecord();
