@@ -48,19 +48,25 @@ QString IndexPathFor(const QString& datFile) {
   return App::Join(App::Path(), FromBytes(GetDir::GetBaseName(Bytes(datFile))) + ".ndx");
 }
 
+// The companion names derived from DatFile: listings, script, error and Street
+// Atlas files beside it, the index in the program folder.
+void DeriveNames(frmMain& m) {
+  const QString base = FromBytes(GetDir::StripExtension(Bytes(m.DatFile)));
+  m.HclFile = base + ".hcl";
+  m.VclFile = base + ".vcl";
+  m.MsfFile = base + ".msf";
+  m.ErrFile = base + ".err";
+  m.SA6File = base + "_SA6.txt";
+  m.IndexFile = IndexPathFor(m.DatFile);
+}
+
 }  // namespace
 
 // Derives the companion names, loads the index (rebuilding it when missing or
 // stale), shows the path as the caption and enables the listing items whose
 // files exist.
 void frmMain::SetUpDatFile() {
-  const QString base = FromBytes(GetDir::StripExtension(Bytes(DatFile)));
-  HclFile = base + ".hcl";
-  VclFile = base + ".vcl";
-  MsfFile = base + ".msf";
-  ErrFile = base + ".err";
-  SA6File = base + "_SA6.txt";
-  IndexFile = IndexPathFor(DatFile);
+  DeriveNames(*this);
 
   const std::string dat = Bytes(DatFile), ndx = Bytes(IndexFile);
   const QFileInfo datInfo(DatFile);
@@ -156,13 +162,7 @@ void frmMain::mnuFileNew_Click() {
     DatFile = chosen;
     DatFilePath = FromBytes(GetDir::GetDirName(Bytes(chosen)));
     SaveFileSettings(DatFile, DatFilePath);
-    const QString base = FromBytes(GetDir::StripExtension(Bytes(DatFile)));
-    HclFile = base + ".hcl";
-    VclFile = base + ".vcl";
-    MsfFile = base + ".msf";
-    ErrFile = base + ".err";
-    SA6File = base + "_SA6.txt";
-    IndexFile = IndexPathFor(DatFile);
+    DeriveNames(*this);
     modVornex::IndexLines.clear();  // the new file has no datasheets
     setWindowTitle(DatFile);
     Item("mnuViewHcl")->setEnabled(false);

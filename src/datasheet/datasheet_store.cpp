@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string_view>
@@ -75,22 +76,33 @@ bool ReadAt(int fd, char* out, std::size_t n, off_t at) {
   return true;
 }
 
-// Whether text (the bytes of an extent) begins with a start line and its first
-// datasheet (up to the next start line) holds a body line of the PID in
-// columns 2-7. The lines are visited in order, so the PID line, which stands
-// near the top, ends the search early.
+// Whether text (the bytes of an extent) is the extent the index build gives
+// the PID: it begins with a start line, its first datasheet (up to the next
+// start line) holds a body line of the PID in columns 2-7, and any further
+// datasheet inside it has no PID line (the build gives such a datasheet no index
+// line of its own, so its bytes belong to the one before it). A further
+// datasheet with a PID line means the extent runs into another mark's datasheet.
 bool ExtentCarries(std::string_view text, const std::string& pid) {
   if (text.size() < 7 || text.compare(0, 7, "1      ") != 0) return false;
   const std::string key = " " + Text::PadRight(Text::Trim(pid), 6);
+  bool found = false, inner = false;
   std::size_t at = 0;
   for (;;) {
     const char* p = static_cast<const char*>(std::memchr(text.data() + at, '\r', text.size() - at));
-    if (!p) return false;
+    if (!p) return found;
     at = static_cast<std::size_t>(p - text.data()) + 1;
     if (at < text.size() && text[at] == '\n') ++at;
     std::string_view line = text.substr(at);
-    if (line.compare(0, 7, "1      ") == 0) return false;  // the next datasheet
-    if (line.compare(0, key.size(), key) == 0) return true;
+    line = line.substr(0, std::min(line.find('\r'), line.size()));
+    if (line.size() >= 7 && line.compare(0, 7, "1      ") == 0) {
+      if (!found) return false;  // the PID's own datasheet ended without it
+      inner = true;
+    } else if (!inner) {
+      if (line.compare(0, key.size(), key) == 0) found = true;
+    } else if (line.size() > 24 && line[0] == ' ' && line.compare(7, 5, "  PID") == 0 &&
+               !Text::Trim(line.substr(24, 6)).empty()) {
+      return false;
+    }
   }
 }
 
@@ -113,22 +125,34 @@ bool OpenChecked(const std::string& datFile, const std::string& pid, int flags, 
     err = kIndexMismatch;
     return false;
   }
-  // The extent, with the byte before it: the offset must begin a line.
+  // The extent, with the byte before it (the offset must begin a line) and,
+  // unless it is the last datasheet, the first 7 bytes after it (the next
+  // datasheet's start line, so that the extent ends where that datasheet begins).
   const std::size_t lead = e.offset > 1 ? 1 : 0;
-  text.resize(static_cast<std::size_t>(e.length) + lead);
+  const std::size_t i = static_cast<std::size_t>(e.line);
+  const bool last = i + 1 >= IndexLines.size() || !IsMarkLine(IndexLines[i + 1]);
+  const std::size_t tail = last ? 0 : 7;
+  const std::size_t len = static_cast<std::size_t>(e.length);
+  if (e.offset - 1 + e.length + static_cast<long long>(tail) > size) {
+    err = kIndexMismatch;
+    return false;
+  }
+  text.resize(lead + len + tail);
   if (!ReadAt(fd.fd, text.data(), text.size(), static_cast<off_t>(e.offset - 1 - static_cast<long long>(lead)))) {
     err = SysError("Unable to read " + datFile);
     text.clear();
     return false;
   }
-  if (lead) {
-    if (text[0] != '\n' && text[0] != '\r') {
-      err = kIndexMismatch;
-      text.clear();
-      return false;
-    }
-    text.erase(0, 1);
+  const bool beginsLine = !lead || text[0] == '\n' || text[0] == '\r';
+  const bool endsAtNext = !tail || ((text[lead + len - 1] == '\n' || text[lead + len - 1] == '\r') &&
+                                    text.compare(lead + len, 7, "1      ") == 0);
+  if (!beginsLine || !endsAtNext) {
+    err = kIndexMismatch;
+    text.clear();
+    return false;
   }
+  text.erase(lead + len);
+  text.erase(0, lead);
   if (!ExtentCarries(text, pid)) {
     err = kIndexMismatch;
     text.clear();
@@ -264,7 +288,15 @@ bool CompressLine(Writer& w, std::string& scratch, const char* p, std::size_t n)
 }  // namespace
 
 void CompressDatFile(const std::string& datFile, std::string& errMsg, Progress* progress) {
-  const std::string work = datFile + kCompressWorkSuffix;
+  // The copy replaces the file itself: through a symbolic link, the file it
+  // names (the link stays a link).
+  std::string target = datFile;
+  if (char* real = ::realpath(datFile.c_str(), nullptr)) {
+    struct stat lst{};
+    if (::lstat(datFile.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) target = real;
+    std::free(real);
+  }
+  const std::string work = target + kCompressWorkSuffix;
   bool shown = false, created = false;
   int in = -1, out = -1;
   // Closes both files, removes the work file, hides the dialog and shows the
@@ -395,7 +427,7 @@ void CompressDatFile(const std::string& datFile, std::string& errMsg, Progress* 
     return;
   }
   ::chmod(work.c_str(), st.st_mode & 07777);
-  if (std::rename(work.c_str(), datFile.c_str()) != 0) {
+  if (std::rename(work.c_str(), target.c_str()) != 0) {
     fail(SysError(datFile));
     return;
   }

@@ -9,9 +9,11 @@
 // line feed.
 //
 // Before reading or blanking, the offset is checked against the file: at least
-// 1, the extent inside the file, a start line at the offset, and the datasheet
-// there carrying the PID. On a mismatch nothing is read or written and the error
-// text is kIndexMismatch.
+// 1, the index's end line recording the file's length, the extent inside the
+// file, a start line at the offset, the datasheet there carrying the PID, the
+// extent ending where the next datasheet's start line begins (unless it is the
+// last), and no other datasheet with a PID line inside it. On a mismatch
+// nothing is read or written and the error text is kIndexMismatch.
 //
 // The change order of the datasheet file is: blank (offsets stay valid), append,
 // CompressDatFile (offsets move), CreateIndex.

@@ -100,12 +100,21 @@ struct PidTable {
 };
 PidTable g_pids;
 
-// A PID of 1 to 8 characters packed into a nonzero key; 0 when it cannot be.
+// A PID of 1 to 6 characters (all an index line's columns 1-6 can hold) packed
+// with its length into a nonzero key; 0 when it cannot be. The length keeps
+// texts that differ only by leading NUL bytes apart.
 std::uint64_t PackPid(std::string_view pid) {
-  if (pid.empty() || pid.size() > 8) return 0;
-  std::uint64_t k = 0;
+  if (pid.empty() || pid.size() > 6) return 0;
+  std::uint64_t k = pid.size();
   for (unsigned char c : pid) k = (k << 8) | c;
   return k;
+}
+
+// Position of the first mark line whose PID is want, by a scan; -1 when none.
+long ScanPid(const std::string& want) {
+  for (std::size_t i = 0; i < IndexLines.size(); ++i)
+    if (LinePid(IndexLines[i]) == want) return static_cast<long>(i);
+  return -1;
 }
 
 std::size_t Slot(std::uint64_t key, std::size_t mask) {
@@ -162,11 +171,12 @@ long FindPid(std::string_view pid) {
   if (!k) return -1;
   if (!g_pids.built || g_pids.data != IndexLines.data() || g_pids.size != IndexLines.size()) BuildPidTable();
   long p = Lookup(k);
-  if (p >= 0 && LinePid(IndexLines[static_cast<std::size_t>(p)]) != want) {
-    // An element was rewritten in place without notice: rebuild once.
-    BuildPidTable();
-    p = Lookup(k);
-  }
+  if (p >= 0 && LinePid(IndexLines[static_cast<std::size_t>(p)]) == want) return p;
+  // A wrong hit or a miss may come from lines replaced without notice (a copy
+  // assigned into the same storage, an element rewritten in place): a scan
+  // settles it, and the table is rebuilt when it was out of date.
+  p = ScanPid(want);
+  if (p >= 0) BuildPidTable();
   return p;
 }
 

@@ -87,16 +87,16 @@ std::uint64_t LineOffset(std::string_view line);
 // empty element (the text after the file's final CR LF). Empty when a new
 // datasheet file has been created.
 //
-// Code that replaces or clears IndexLines by other means than CreateIndex and
-// LoadIndex needs nothing else: the PID lookup notices a new vector or a changed
-// element count. Code that rewrites single elements in place calls
-// IndexLinesChanged().
+// Code that replaces, clears or rewrites IndexLines by other means than
+// CreateIndex and LoadIndex needs nothing else: the PID lookup checks every hit
+// against its line and settles a miss by a scan. Calling IndexLinesChanged()
+// after such a change spares that scan.
 inline std::vector<std::string> IndexLines;
 void IndexLinesChanged();
 
 // Position in IndexLines of the first mark line whose PID (columns 1-6) equals
 // pid exactly (surrounding blanks ignored); -1 when none or pid is blank.
-// A hash lookup, not a scan.
+// A hash lookup; only a PID that is not found costs a scan.
 long FindPid(std::string_view pid);
 
 // ---------------------------------------------------------------------------

@@ -243,6 +243,8 @@ TEST_F(OpenFiles, NewOnAnExistingFile) {
     ASSERT_EQ(ui.Prompts().size(), 2u);
     EXPECT_EQ(ui.Prompts()[1].title, "Create Vornex File");
     EXPECT_EQ(ui.Prompts()[1].buttons, Ui::Buttons::YesNo);
+    EXPECT_EQ(ui.Prompts()[1].defaultButton, 1);  // Yes
+    EXPECT_EQ(ui.Prompts()[1].icon, Ui::Icon::None);
   }
   EXPECT_EQ(Bytes(target), targetBytes);
   EXPECT_EQ(Bytes(env_.File("new.ndx")), "old index");

@@ -158,6 +158,12 @@ TEST_F(StoreTest, AnIndexThatDoesNotMatchTheFileReadsAndWritesNothing) {
          IndexLines[3] = IndexEndLine(LineOffset(good[3]) - 1);
        }, kIndexMismatch},
       {"no end line after the mark", [&] { IndexLines = {good[0], good[1]}; }, kInvalidLength},
+      // The extent must end where the next datasheet begins.
+      {"next offset inside the next datasheet",
+       [&] { withOffset(2, Text::PadLeft(std::to_string(LineOffset(good[2]) + 1), 9)); }, kIndexMismatch},
+      {"next offset short of the next datasheet",
+       [&] { withOffset(2, Text::PadLeft(std::to_string(LineOffset(good[2]) - 2), 9)); }, kIndexMismatch},
+      {"extent over another mark's datasheet", [&] { IndexLines = {good[0], good[1], good[3]}; }, kIndexMismatch},
   };
   const std::string before = Read(dat_);
   for (const Case& c : cases) {
@@ -185,6 +191,24 @@ TEST_F(StoreTest, AnIndexThatDoesNotMatchTheFileReadsAndWritesNothing) {
   GetDescription(dat_, pids_[0], text, err);
   EXPECT_EQ(err, kDatFileMissing);
   EXPECT_EQ(text, "");
+}
+
+// A datasheet without a PID line gets no index line: its bytes belong to the
+// datasheet before it, which reads and blanks with them.
+TEST_F(StoreTest, ADatasheetWithoutPidTravelsWithThePreviousOne) {
+  const std::string a = testsupport::SizedDatasheet("AB1234", 300);
+  const std::string orphan = "1      Orvanthe Geodetic Agency\r\n CD5678  DESIGNATION -  NO PID LINE\r\n";
+  const std::string b = testsupport::SizedDatasheet("EF9012", 200);
+  Write(dat_, a + orphan + b);
+  Index();
+  ASSERT_EQ(IndexLines.size(), 3u);
+  std::string text, err;
+  GetDescription(dat_, "AB1234", text, err);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(text, a + orphan);
+  BlankDescription(dat_, "AB1234", err);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(Read(dat_), std::string(a.size() + orphan.size() - 2, ' ') + "\r\n" + b);
 }
 
 TEST_F(StoreTest, BlankingAReadOnlyFileFailsAndChangesNothing) {
@@ -222,6 +246,22 @@ TEST_F(StoreTest, CompressDropsBlankLinesAndTrailingBlanks) {
   EXPECT_TRUE(p.shown.empty());  // small file: no dialog
   EXPECT_TRUE(p.messages.empty());
   EXPECT_FALSE(fs::exists(dat_ + kCompressWorkSuffix));
+}
+
+// The compressed file keeps the original's permissions, and a datasheet file
+// reached through a symbolic link is compressed where it lies.
+TEST_F(StoreTest, CompressKeepsPermissionsAndLinks) {
+  const std::string real = (dir_ / "real.dat").string();
+  Write(real, "1      HEAD\r\n\r\n AB1234 TEXT  \r\n");
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("real.dat", dat_);
+  std::string err;
+  CompressDatFile(dat_, err);
+  EXPECT_EQ(err, "");
+  EXPECT_TRUE(fs::is_symlink(dat_));
+  EXPECT_EQ(Read(real), "1      HEAD\r\n AB1234 TEXT\r\n");
+  EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_FALSE(fs::exists(real + kCompressWorkSuffix));
 }
 
 TEST_F(StoreTest, BlankCompressReindexMovesLaterOffsets) {

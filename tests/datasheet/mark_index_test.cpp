@@ -285,6 +285,22 @@ TEST_F(MarkIndexTest, PidLookupIsExact) {
   EXPECT_EQ(FindPid("ZZ9999"), 0);
   IndexLines.clear();
   EXPECT_EQ(FindPid("ZZ9999"), -1);
+
+  // A copy assigned into the same storage, and a line rewritten in place, both
+  // without notice: the lookup still finds exactly what the lines hold.
+  const std::vector<std::string> a = {std::string("AA0001") + std::string(139, ' '), IndexEndLine(0)};
+  const std::vector<std::string> b = {std::string("BB0002") + std::string(139, ' '), IndexEndLine(0)};
+  IndexLines = a;
+  EXPECT_EQ(FindPid("AA0001"), 0);
+  IndexLines = b;
+  EXPECT_EQ(FindPid("BB0002"), 0);
+  EXPECT_EQ(FindPid("AA0001"), -1);
+  IndexLines[0].replace(0, 6, "CC0003");
+  EXPECT_EQ(FindPid("CC0003"), 0);
+  EXPECT_EQ(FindPid("BB0002"), -1);
+  // Texts that differ only by leading NUL bytes are different PIDs.
+  IndexLines = {std::string("\0\0AB12", 6) + std::string(139, ' '), IndexEndLine(0)};
+  EXPECT_EQ(FindPid("AB12"), -1);
 }
 
 TEST_F(MarkIndexTest, ProgressRisesToItsMaximumInStepsAndIsHidden) {
