@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -100,6 +101,11 @@ QPrinter& Current() {
 
 bool HasDefaultPrinter() {
   if (!TestOutput().isEmpty()) return true;
+  // A set-up that writes a PDF file (chosen in the printer dialog) is no
+  // printer to print to without asking: the job would silently replace the
+  // file the user made before.
+  if (const auto& p = Instance(); p && p->outputFormat() == QPrinter::PdfFormat && !p->outputFileName().isEmpty())
+    return false;
   return !QPrinterInfo::defaultPrinter().isNull();
 }
 
@@ -161,12 +167,20 @@ bool PrintImage(QPrinter& printer, const QImage& image, bool landscape, std::str
   QPainter painter;
   if (!Begin(printer, painter, ErrMsg)) return false;
   // The picture's own size: its pixels at its own resolution (96 per inch when
-  // the file records none).
+  // the file records none). A picture larger than the page (a camera photo at
+  // 72 per inch is several feet wide) is shrunk to fit it, keeping its shape,
+  // so that the whole picture is printed rather than its top left corner.
   const double dpmX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() : 96 / 0.0254;
   const double dpmY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() : 96 / 0.0254;
-  const double scaleX = printer.resolution() / 0.0254 / dpmX;
-  const double scaleY = printer.resolution() / 0.0254 / dpmY;
-  painter.drawImage(QRectF(0, 0, image.width() * scaleX, image.height() * scaleY), image);
+  double w = image.width() * (printer.resolution() / 0.0254 / dpmX);
+  double h = image.height() * (printer.resolution() / 0.0254 / dpmY);
+  const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
+  if (w > 0 && h > 0 && area.width() > 0 && area.height() > 0) {
+    const double fit = std::min({1.0, area.width() / w, area.height() / h});
+    w *= fit;
+    h *= fit;
+  }
+  painter.drawImage(QRectF(0, 0, w, h), image);
   if (!painter.end()) {
     ErrMsg = "Unable to finish the print job.";
     return false;

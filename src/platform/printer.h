@@ -22,7 +22,9 @@ QPrinter& Current();
 // True when the machine has a default printer that a command may print to
 // without asking (or a test set a PDF target with SetTestOutput). Commands that
 // print without a printer dialog show the dialog instead when this is false,
-// so that the user can pick a printer or a PDF file.
+// so that the user can pick a printer or a PDF file. False too while the
+// set-up writes a PDF file chosen in the dialog, which a job without the
+// dialog would silently replace.
 bool HasDefaultPrinter();
 
 // Tests: every job goes to this PDF file and HasDefaultPrinter() is true.
@@ -42,7 +44,8 @@ struct TextJob {
 // (nothing is left printed: the job is aborted).
 bool PrintText(QPrinter& printer, const TextJob& job, std::string& ErrMsg);
 
-// Draws a picture at its own size at the top left corner of one page.
+// Draws a picture at its own size at the top left corner of one page, shrunk
+// to fit the page (shape kept) when it is larger.
 bool PrintImage(QPrinter& printer, const QImage& image, bool landscape, std::string& ErrMsg);
 
 }  // namespace Printer

@@ -135,11 +135,13 @@ void ViewByCategory(int selector) {
 
 void ViewByPid() {
   try {
-    const std::string entry = Text::UCase(
+    const std::string typed = Text::UCase(
         Cp1252::FromQString(Ui::InputBox(QStringLiteral("Enter PID:"), QStringLiteral("Get Description by PID"))));
-    if (entry.empty()) return;
+    if (typed.empty()) return;
+    // Blanks around a pasted PID are no part of it; what remains must be a
+    // whole PID: a shorter entry is no partial match.
+    const std::string entry = Text::Trim(typed);
     std::string text, err;
-    // Only an exact PID names a mark: a shorter entry is no partial match.
     if (entry.size() != 6)
       err = modVornex::kPidNotFound;
     else

@@ -35,7 +35,8 @@ std::vector<std::string> SelectItems(const std::vector<std::string>& indexLines,
 
 // The whole command of a category item: picker, datasheets, viewer.
 void ViewByCategory(int selector);
-// By PID: asks for a PID and shows its datasheet.
+// By PID: asks for a PID and shows its datasheet. The entry is upper-cased and
+// blanks around it dropped; what remains must be a whole six-character PID.
 void ViewByPid();
 
 }  // namespace DescViews

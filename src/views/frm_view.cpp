@@ -490,13 +490,16 @@ void frmView::mnuPrintDesc_Click() {
 bool frmView::event(QEvent* e) {
   switch (e->type()) {
     case QEvent::WindowDeactivate:
-      // Losing activation to one of its own dialogs: the activation when that
-      // dialog closes is a return, not a new activation.
-      leftForOwnDialog_ = ownDialogs_ > 0;
+      // Losing activation to one of its own dialogs, or to another application
+      // (no window of the program is active then): the activation that brings
+      // it back is a return, which keeps the caret where the user left it.
+      skipActivate_ = ownDialogs_ > 0 || QApplication::activeWindow() == nullptr;
+      if (skipActivate_ && ownDialogs_ == 0) WatchOtherWindows(true);
       break;
     case QEvent::WindowActivate:
-      if (leftForOwnDialog_)
-        leftForOwnDialog_ = false;
+      WatchOtherWindows(false);
+      if (skipActivate_)
+        skipActivate_ = false;
       else if (isVisible())
         Form_Activate();
       break;
@@ -509,14 +512,33 @@ bool frmView::event(QEvent* e) {
 void frmView::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
   if (!e->spontaneous()) {
-    leftForOwnDialog_ = false;
+    skipActivate_ = false;
+    WatchOtherWindows(false);
     Form_Activate();
   }
 }
 
 void frmView::resizeEvent(QResizeEvent* e) { QMainWindow::resizeEvent(e); }
 
+// While the program is inactive after the viewer lost activation to another
+// application: a window of the program other than the viewer that becomes
+// active makes the viewer's next activation a new one.
+void frmView::WatchOtherWindows(bool on) {
+  if (on == watchingApp_) return;
+  watchingApp_ = on;
+  if (on)
+    qApp->installEventFilter(this);
+  else
+    qApp->removeEventFilter(this);
+}
+
 bool frmView::eventFilter(QObject* watched, QEvent* e) {
+  if (watchingApp_ && e->type() == QEvent::WindowActivate && watched != this && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->isWindow()) {
+    skipActivate_ = false;
+    WatchOtherWindows(false);
+    return QMainWindow::eventFilter(watched, e);
+  }
   if (watched == centralWidget() && e->type() == QEvent::Resize) {
     Form_Resize();
   } else if (watched == txtViewFile && e->type() == QEvent::KeyPress) {

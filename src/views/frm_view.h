@@ -131,13 +131,18 @@ class frmView : public QMainWindow {
   bool ShowPicture(const QString& file, const QString& failText);
   void HideAndReset();
   QString ListingTitle(bool horizontal);
+  void WatchOtherWindows(bool on);
 
   QString photoFile_, sketchFile_;
   QImage picture_;                 // the photo or sketch on view
   int photoExists_ = 0, sketchExists_ = 0;
   bool loaded_ = false;
   int ownDialogs_ = 0;             // >0 while one of this window's dialogs is open
-  bool leftForOwnDialog_ = false;  // deactivated while one of its dialogs was open
+  // The next activation is a return, not a new activation: the window lost it
+  // to one of its own dialogs, or to another application (until a window of
+  // the program other than this one becomes active).
+  bool skipActivate_ = false;
+  bool watchingApp_ = false;       // an application event filter waits for that
   bool inPick_ = false;
   friend class OwnDialogGuard;
 };

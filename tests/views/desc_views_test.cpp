@@ -192,7 +192,13 @@ TEST(DescViewCommand, ByPidTakesOnlyAnExactPid) {
   struct Case {
     QString entry;
     QString message;  // empty: the viewer shows the datasheet
-  } cases[] = {{"ka0003", ""}, {"KA0001", ""}, {"KA000", "PID not found!"}, {"KA00011", "PID not found!"},
+  } cases[] = {{"ka0003", ""},
+               {"KA0001", ""},
+               {" ka0002  ", ""},  // pasted with blanks around it
+               {"KA000", "PID not found!"},
+               {"KA00011", "PID not found!"},
+               {"KA0 001", "PID not found!"},
+               {"   ", "PID not found!"},
                {"ZZ9999", "PID not found!"}};
   for (const auto& c : cases) {
     testsupport::ScriptedResponder ui;
@@ -204,9 +210,10 @@ TEST(DescViewCommand, ByPidTakesOnlyAnExactPid) {
       ui.ExpectMsgBox(c.message);
     f.main.mnuLocByPid_Click();
     if (c.message.isEmpty()) {
-      EXPECT_EQ(seen.tag, c.entry.toUpper());
+      const QString pid = c.entry.trimmed().toUpper();
+      EXPECT_EQ(seen.tag, pid);
       EXPECT_EQ(seen.title, "View Description(s)");
-      EXPECT_TRUE(seen.text.contains(" " + c.entry.toUpper() + "  PID         -  ")) << c.entry.toStdString();
+      EXPECT_TRUE(seen.text.contains(" " + pid + "  PID         -  ")) << c.entry.toStdString();
     } else {
       EXPECT_EQ(ui.Prompts().back().title, "Kormanet");
     }

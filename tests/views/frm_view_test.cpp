@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -69,6 +70,16 @@ bool PdfLandscape(const QString& pdf) {
       return parts.size() >= 3 && parts[0].toDouble() > parts[2].toDouble();
     }
   return false;
+}
+
+// Pixels per inch at which the PDF's first picture is drawn, as pdfimages
+// reports them (x, y).
+std::pair<double, double> PdfImagePpi(const QString& pdf) {
+  const QStringList lines = Run("pdfimages", {"-list", pdf}).split('\n');
+  if (lines.size() < 3) return {-1, -1};
+  const QStringList cols = lines[2].simplified().split(' ');  // page num type width height ... x-ppi y-ppi
+  if (cols.size() < 14) return {-1, -1};
+  return {cols[12].toDouble(), cols[13].toDouble()};
 }
 
 // The viewer, reset between tests, and a main window holding the datasheet
@@ -245,6 +256,13 @@ TEST(ViewPrint, ListingTitleAsksOnceAndPrintsWithoutDialogWhenAPrinterIsThere) {
   EXPECT_TRUE(PdfLandscape(pdf));
   EXPECT_TRUE(PdfText(pdf).contains("ADAMS COUNTY CO HORIZONTAL CONTROL"));
   {
+    // The set-up now writes that PDF file: the next print asks again rather
+    // than replacing the file without a word.
+    testsupport::ScriptedResponder ui;
+    ui.ExpectPrinter("");
+    f.v->mnuPrintDesc_Click();
+  }
+  {
     // With a default printer: no dialog, no question.
     const QString pdf2 = f.env.File("vcl.pdf");
     Printer::SetTestOutput(pdf2);
@@ -299,6 +317,7 @@ TEST(ViewPictures, PhotoShownPrintedOnLandscapeAndBackToText) {
   }
   EXPECT_EQ(PdfPages(pdf), 1);
   EXPECT_TRUE(PdfLandscape(pdf));
+  EXPECT_NEAR(PdfImagePpi(pdf).first, 96, 1);  // its own size
   {
     testsupport::ScriptedResponder ui;
     ui.ExpectMsgBox("Unable to open sketch!");
@@ -311,6 +330,29 @@ TEST(ViewPictures, PhotoShownPrintedOnLandscapeAndBackToText) {
   EXPECT_TRUE(f.v->txtViewFile->isVisible());
   EXPECT_TRUE(f.v->mnuViewPhoto->isVisible());
   EXPECT_EQ(Settings::WindowState(f.v), 2);
+
+  // A camera photo larger than the page is shrunk to fit it whole, shape kept.
+  QImage big(2000, 1500, QImage::Format_RGB32);
+  big.fill(Qt::blue);
+  big.setDotsPerMeterX(2835);  // 72 per inch: 27.8 by 20.8 inches
+  big.setDotsPerMeterY(2835);
+  ASSERT_TRUE(big.save(f.env.File("KA0002ph.jpg"), "JPG"));
+  f.v->mnuExit_Click();
+  f.Show("text", "KA0002", ViewLayout::Descriptions);
+  f.v->mnuViewPhoto_Click();
+  ASSERT_EQ(f.v->windowTitle(), "View Photo for point KA0002");
+  const QString bigPdf = f.env.File("big.pdf");
+  {
+    testsupport::ScriptedResponder ui;
+    ui.ExpectPrinter(bigPdf);
+    f.v->mnuPrintDesc_Click();
+  }
+  const auto [xppi, yppi] = PdfImagePpi(bigPdf);
+  EXPECT_NEAR(xppi, yppi, 1);
+  EXPECT_LE(2000 / xppi, 842 / 72.0);  // within the landscape A4 page
+  EXPECT_LE(1500 / yppi, 595 / 72.0);
+  EXPECT_GT(1500 / yppi, 595 / 72.0 - 1);  // and filling its height
+  f.v->mnuViewDesc_Click();
 }
 
 TEST(ViewActivation, RunsOnActivationFromElsewhereNotAfterOwnDialog) {
@@ -336,10 +378,24 @@ TEST(ViewActivation, RunsOnActivationFromElsewhereNotAfterOwnDialog) {
   activate(QEvent::WindowActivate);
   EXPECT_EQ(f.CaretPos(), 10);
   EXPECT_TRUE(f.v->mnuViewPhoto->isVisible());
-  // Another window of the program took it: the activation runs.
-  activate(QEvent::WindowDeactivate);
-  activate(QEvent::WindowActivate);
-  EXPECT_EQ(f.CaretPos(), 0);
+  // Another application took it (no window of the program is active): coming
+  // back is no new activation, the caret stays where the user left it.
+  QApplication::setActiveWindow(f.v);
+  f.Caret(10);
+  QApplication::setActiveWindow(nullptr);
+  QApplication::setActiveWindow(f.v);
+  EXPECT_EQ(f.CaretPos(), 10);
+  // Another window of the program took it (also on the way back from another
+  // application): the activation runs.
+  QWidget other;
+  other.show();
+  for (bool viaOtherApp : {false, true}) {
+    f.Caret(10);
+    if (viaOtherApp) QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(&other);
+    QApplication::setActiveWindow(f.v);
+    EXPECT_EQ(f.CaretPos(), 0) << viaOtherApp;
+  }
   EXPECT_FALSE(f.v->mnuViewPhoto->isVisible());
 }
 
