@@ -1,6 +1,7 @@
 #include "app/frm_main.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
@@ -135,6 +136,25 @@ const MenuRow kMenu[] = {
     {1, "mnuHelpAbout", "&About", &frmMain::mnuHelpAbout_Click},
 };
 
+// F1 in any window of the program, a modal one included, opens the help page.
+class HelpKey : public QObject {
+ public:
+  explicit HelpKey(frmMain* main) : QObject(main), main_(main) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    // A key press reaches the window system's window first and then the widget;
+    // only the widget's delivery counts, so one press opens the page once.
+    if (e->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() != Qt::Key_F1 || k->modifiers() != Qt::NoModifier || k->isAutoRepeat()) return false;
+    if (frmMain::Instance() != main_) return false;
+    main_->ShowHelp();
+    return true;
+  }
+
+ private:
+  frmMain* main_;
+};
+
 // Runs one step of the load; a step that fails is skipped.
 template <typename F>
 void Step(F f) {
@@ -162,9 +182,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   esc->setContext(Qt::WindowShortcut);
   connect(esc, &QShortcut::activated, this, &frmMain::EndProgram);
-  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  f1->setContext(Qt::ApplicationShortcut);
-  connect(f1, &QShortcut::activated, this, &frmMain::ShowHelp);
+  // F1 is taken from the key events of the whole application rather than by a
+  // shortcut, which a modal window would block.
+  qApp->installEventFilter(new HelpKey(this));
 }
 
 frmMain::~frmMain() {

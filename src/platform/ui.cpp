@@ -56,6 +56,17 @@ Answer EscapeAnswer(Buttons b) {
 
 Reply Ask(const Prompt& p) { return g_responder->Answer(p); }
 
+// The prompt of a file dialog: its title, start folder and filter.
+Prompt FilePrompt(Kind kind, const QString& title, const QString& dir, const QString& filter) {
+  Prompt p;
+  p.kind = kind;
+  p.title = title;
+  p.text = dir;
+  p.filter = filter;
+  p.buttons = Buttons::OKCancel;
+  return p;
+}
+
 // Runs a window of the program modally until it is hidden or destroyed.
 class HideWatcher : public QObject {
  public:
@@ -126,13 +137,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
 
 QString GetOpenFileName(const QString& title, const QString& dir, const QString& filter) {
   if (g_responder) {
-    Prompt p;
-    p.kind = Kind::OpenFile;
-    p.title = title;
-    p.text = dir;
-    p.filter = filter;
-    p.buttons = Buttons::OKCancel;
-    Reply r = Ask(p);
+    Reply r = Ask(FilePrompt(Kind::OpenFile, title, dir, filter));
     return r.answer == Answer::OK ? r.text : QString();
   }
   return QFileDialog::getOpenFileName(ParentWindow(), title, dir, filter);
@@ -140,13 +145,7 @@ QString GetOpenFileName(const QString& title, const QString& dir, const QString&
 
 QStringList GetOpenFileNames(const QString& title, const QString& dir, const QString& filter) {
   if (g_responder) {
-    Prompt p;
-    p.kind = Kind::OpenFiles;
-    p.title = title;
-    p.text = dir;
-    p.filter = filter;
-    p.buttons = Buttons::OKCancel;
-    Reply r = Ask(p);
+    Reply r = Ask(FilePrompt(Kind::OpenFiles, title, dir, filter));
     if (r.answer != Answer::OK) return {};
     if (r.files.isEmpty() && !r.text.isEmpty()) return {r.text};
     return r.files;
@@ -157,13 +156,7 @@ QStringList GetOpenFileNames(const QString& title, const QString& dir, const QSt
 QString GetSaveFileName(const QString& title, const QString& dir, const QString& filter,
                         bool confirmOverwrite) {
   if (g_responder) {
-    Prompt p;
-    p.kind = Kind::SaveFile;
-    p.title = title;
-    p.text = dir;
-    p.filter = filter;
-    p.buttons = Buttons::OKCancel;
-    Reply r = Ask(p);
+    Reply r = Ask(FilePrompt(Kind::SaveFile, title, dir, filter));
     return r.answer == Answer::OK ? r.text : QString();
   }
   QFileDialog::Options opts;

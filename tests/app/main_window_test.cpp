@@ -345,6 +345,77 @@ TEST(MainWindow, HelpOpensThePage) {
   EXPECT_EQ(opened.size(), 2);
 }
 
+// F1 opens the help page from every window of the program, a modal one included.
+TEST(MainWindow, F1FromAModalWindow) {
+  GuiTestEnv env;
+  ScriptedResponder ui;
+  QList<QUrl> opened;
+  Shell::SetOpenHook([&](const QUrl& u) {
+    opened << u;
+    return true;
+  });
+  auto w = LoadedMain();
+  ShowActive(*w);
+  QWidget dialog;
+  dialog.setObjectName("dlgTest");
+  ui.ExpectModal("dlgTest", [&](QWidget* win) {
+    win->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    QTest::keyClick(win, Qt::Key_F1);
+  });
+  Ui::ShowModal(&dialog);
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(opened[0], QUrl::fromLocalFile(env.File("Kormanet.html")));
+}
+
+// Each menu item reaches its own handler: a few items of every menu, each known
+// by the first prompt its command shows (answered by cancelling) when no
+// datasheet file is open.
+TEST(MainWindow, MenuItemsReachTheirHandlers) {
+  struct Case {
+    const char* item;
+    Ui::Kind kind;
+    const char* title;  // exact title of the first prompt
+    const char* text;   // exact text, or nullptr when not compared
+  };
+  const Case cases[] = {
+      {"mnuFileNew", Ui::Kind::SaveFile, "Create Dat File", nullptr},
+      {"mnuOpenDat", Ui::Kind::OpenFile, "Open Dat File", nullptr},
+      {"mnuOpenCounty", Ui::Kind::OpenFile, "Open County File", nullptr},
+      {"mnuReindex", Ui::Kind::MsgBox, "Kormanet", "No datasheet file is open."},
+      {"mnuDelDesc", Ui::Kind::MsgBox, "Kormanet", "No datasheet file is open."},
+      {"mnuLocByPid", Ui::Kind::InputBox, "Get Description by PID", "Enter PID:"},
+      {"mnuViewText", Ui::Kind::OpenFile, "Open", nullptr},
+      {"mnuCompPos", Ui::Kind::MsgBox, "Kormanet", "No datasheet file is open."},
+      {"mnuCombineDat", Ui::Kind::SaveFile, "Create Combined Dat File", nullptr},
+      {"mnuFindProbChar", Ui::Kind::OpenFile, "Open Text File", nullptr},
+      {"mnuSetForColor", Ui::Kind::Color, "Select Foreground Color", nullptr},
+      {"mnuHelpAbout", Ui::Kind::Modal, nullptr, "frmAbout"},
+  };
+  GuiTestEnv env;
+  ScriptedResponder ui;
+  auto w = LoadedMain();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    const std::size_t before = ui.Prompts().size();
+    if (c.kind == Ui::Kind::Modal)
+      ui.ExpectModal(c.text, [](QWidget*) {});
+    else
+      ui.Expect(c.kind, {}, Ui::Reply{Ui::Answer::Cancel, {}, {}, 0});
+    w->Item(c.item)->trigger();
+    EXPECT_EQ(ui.Pending(), 0);
+    ASSERT_EQ(ui.Prompts().size(), before + 1);
+    const Ui::Prompt& p = ui.Prompts().back();
+    EXPECT_EQ(p.kind, c.kind);
+    if (c.title) {
+      EXPECT_EQ(p.title, c.title);
+    }
+    if (c.text) {
+      EXPECT_EQ(p.text, c.text);
+    }
+  }
+}
+
 TEST(Start, SplashHoldFirstRunThenLater) {
   GuiTestEnv env;
   ScriptedResponder ui;
