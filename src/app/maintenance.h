@@ -28,7 +28,14 @@ bool IndexMatchesFile(const std::string& datFile, const std::vector<std::string>
 
 // Blanks the datasheets of the selected rows (rows[i] chosen when
 // selected[i]), in row order. onBlanked(i) is called after row i was blanked.
-// count is the number of rows processed. Stops at the first error (ErrMsg).
+// count is the number of rows processed. A PID chosen twice (a datasheet file
+// may hold two datasheets of one PID, and the index finds the first) is
+// blanked once.
+// The blanks go into a copy beside the datasheet file (its path followed by
+// kDeleteWorkSuffix), which replaces the file in one rename when every chosen
+// datasheet was blanked. On the first error (ErrMsg) the copy is removed and
+// the datasheet file is as it was: no description was deleted.
+inline const std::string kDeleteWorkSuffix = ".kn-delete";
 void BlankSelected(const std::string& datFile, const std::vector<std::string>& rows,
                    const std::vector<bool>& selected, const std::function<void(int)>& onBlanked,
                    int& count, std::string& ErrMsg);

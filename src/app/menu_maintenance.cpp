@@ -22,6 +22,7 @@ namespace {
 
 const QString kNoFileOpen = QStringLiteral("No datasheet file is open.");
 const QString kDeleteTitle = QStringLiteral("Delete Descriptions");
+const QString kNoneDeleted = QStringLiteral("\r\nNo description was deleted.");
 
 std::string PathBytes(const QString& p) { return QFile::encodeName(p).toStdString(); }
 
@@ -146,8 +147,7 @@ void frmMain::mnuDelDesc_Click() {
   std::string err;
   if (!Maintenance::IndexMatchesFile(PathBytes(DatFile), pids, err)) {
     wait.Restore();
-    Ui::MsgBox(Cp1252::ToQString(err) + QStringLiteral("\r\nNo description was deleted."), Ui::Buttons::OK,
-               Ui::Icon::None, Ui::kTitle);
+    Ui::MsgBox(Cp1252::ToQString(err) + kNoneDeleted, Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
     return;
   }
 
@@ -163,9 +163,10 @@ void frmMain::mnuDelDesc_Click() {
   Maintenance::BlankSelected(
       PathBytes(DatFile), listRows, selected, [d](int i) { d->Prgb->setValue(i); }, count, err);
   if (!err.empty()) {
+    // The blanks went into a copy that is now removed: the file is as it was.
     d->hide();
     wait.Restore();
-    Ui::MsgBox(Cp1252::ToQString(err), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
+    Ui::MsgBox(Cp1252::ToQString(err) + kNoneDeleted, Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
     return;
   }
 

@@ -212,9 +212,10 @@ std::string BuildReport(const std::string& stationPid, const std::string& statio
       if (!rmSet[i] || !rmSet[j]) continue;
       double az12 = 0.0, az21 = 0.0, d = 0.0;
       GeoComps::GeoInverse(rmLat[i], rmLon[i], rmLat[j], rmLon[j], az12, az21, d);
+      // Every number of the report is right-justified to its pattern's width.
       out.push_back(" FROM RM" + NumText(i) + " TO RM" + NumText(j) + " = " +
-                    Calcs::Format(d, "###0.00") + " METERS (" +
-                    Calcs::Format(d * kFeetPerMetre, "###0.00") + " FEET)");
+                    Calcs::FormatPadded(d, "###0.00") + " METERS (" +
+                    Calcs::FormatPadded(d * kFeetPerMetre, "###0.00") + " FEET)");
     }
   }
   return Text::JoinLinesCrLf(out);

@@ -7,6 +7,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QLabel>
+#include <QFileInfo>
+#include <sys/stat.h>
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -110,7 +112,8 @@ TEST(DeleteDescriptions, BlanksTheChosenRowsCompressesAndReindexes) {
   OpenFile f(env, FiftySheets());
   ScriptedResponder ui;
   std::vector<int> bar;  // the bar's values while the descriptions are deleted
-  QObject::connect(dlgProcessing::Instance()->Prgb, &QProgressBar::valueChanged, [&bar](int v) {
+  QObject context;  // ends the connection with the test
+  QObject::connect(dlgProcessing::Instance()->Prgb, &QProgressBar::valueChanged, &context, [&bar](int v) {
     if (dlgProcessing::Instance()->lblProcessing->text() == "Deleting descriptions" && v != 0) bar.push_back(v);
   });
   ui.ExpectModal("frmSelectPoints",
@@ -141,6 +144,7 @@ TEST(DeleteDescriptions, BlanksTheChosenRowsCompressesAndReindexes) {
   EXPECT_EQ(bar, (std::vector<int>{10, 40}));
 
   EXPECT_EQ(f.DatBytes(), FiftySheets({10, 40}));
+  EXPECT_FALSE(QFileInfo::exists(f.main.DatFile + QString::fromStdString(Maintenance::kDeleteWorkSuffix)));
   const std::vector<std::string> pids = MarkPids();
   EXPECT_EQ(pids.size(), 48u);
   EXPECT_EQ(std::count(pids.begin(), pids.end(), "AB0010") + std::count(pids.begin(), pids.end(), "AB0040"), 0);
@@ -148,6 +152,48 @@ TEST(DeleteDescriptions, BlanksTheChosenRowsCompressesAndReindexes) {
   EXPECT_EQ(f.NdxBytes(), Text::JoinLinesCrLf(modVornex::IndexLines));
   std::string err;
   EXPECT_TRUE(Maintenance::IndexMatchesFile(f.Dat(), pids, err)) << err;
+}
+
+// A run that fails after some datasheets were blanked leaves the file as it
+// was, says so, and neither compresses nor reindexes.
+TEST(DeleteDescriptions, FailureHalfWayLeavesTheFileAsItWas) {
+  GuiTestEnv env;
+  OpenFile f(env, FiftySheets() + "   \r\n");
+  const std::string before = f.DatBytes(), ndxBefore = f.NdxBytes();
+  const std::string work = f.Dat() + Maintenance::kDeleteWorkSuffix;
+  // Once row 10 is blanked, the work copy can no longer be written.
+  QObject context;
+  QObject::connect(dlgProcessing::Instance()->Prgb, &QProgressBar::valueChanged, &context, [&work](int v) {
+    if (v == 10 && dlgProcessing::Instance()->lblProcessing->text() == "Deleting descriptions")
+      ::chmod(work.c_str(), 0444);
+  });
+  ScriptedResponder ui;
+  ui.ExpectModal("frmSelectPoints", PickRows({10, 40}))
+      .ExpectMsgBox("permanently remove", Ui::Answer::Yes)
+      .ExpectMsgBox("read-only");
+  f.main.mnuDelDesc_Click();
+  ASSERT_EQ(ui.Prompts().size(), 3u);
+  EXPECT_TRUE(ui.Prompts()[2].text.endsWith("\r\nNo description was deleted.")) << ui.Prompts()[2].text.toStdString();
+  EXPECT_EQ(ui.Prompts()[2].title, "Kormanet");
+  EXPECT_EQ(f.DatBytes(), before);
+  EXPECT_EQ(f.NdxBytes(), ndxBefore);
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(work)));
+  EXPECT_FALSE(dlgProcessing::Instance()->isVisible());
+}
+
+// Two datasheets of one PID give two identical rows; choosing both blanks the
+// one the index finds, and the run goes on.
+TEST(DeleteDescriptions, PidChosenTwiceIsBlankedOnce) {
+  GuiTestEnv env;
+  const std::string again = Sheet(Pid(10), Designation(10));
+  OpenFile f(env, FiftySheets() + again);
+  ScriptedResponder ui;
+  ui.ExpectModal("frmSelectPoints", PickRows({10, 11}))
+      .ExpectMsgBox("permanently remove", Ui::Answer::Yes)
+      .ExpectMsgBox(" 2 description(s) deleted!");
+  f.main.mnuDelDesc_Click();
+  EXPECT_EQ(f.DatBytes(), FiftySheets({10}) + again);
+  EXPECT_EQ(MarkPids().size(), 50u);
 }
 
 TEST(DeleteDescriptions, CancelOrNoChangesNothing) {

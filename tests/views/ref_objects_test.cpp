@@ -13,6 +13,7 @@
 //   33.5S 151.25E, 045 deg 12.345 m -> 33:29:59.71667S 151:15:00.33819E
 //   33.5S 151.25E, 135 deg 15.000 m -> 33:30:00.34427S 151:15:00.41092E
 //   RM 1 to RM 2 (south)          19.426761 m
+//   33:30:00S 151:15:00E to 33:30:05S 151:15:08E  126:43:26.514  257.622990 m
 #include "views/ref_objects.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +108,7 @@ TEST(RefObjects, ReportOfTableNearMarksAndLandmarks) {
       " AA1235 STATION RM 1                   39 00 00.283    076 59 59.637",
       " AA1236 STATION RM 2                   38 59 59.656    076 59 59.559",
       kDistHead,
-      " FROM RM 1 TO RM 2 = 19.43 METERS (63.74 FEET)",
+      " FROM RM 1 TO RM 2 =   19.43 METERS (  63.74 FEET)",
   };
   EXPECT_EQ(Lines(report), expected);
 }
@@ -115,22 +116,33 @@ TEST(RefObjects, ReportOfTableNearMarksAndLandmarks) {
 TEST(RefObjects, SouthernHemisphereAndShiftedPositionColumns) {
   Grs80 e;
   IndexedFile f("south.dat");
+  const std::string desig = Pad("SOUTH", 30);
   std::string err;
   const std::string report =
-      RefObjects::BuildReport("AB1000", Pad("SOUTH", 30), f.Text("AB1000"), modVornex::IndexLines, err);
+      RefObjects::BuildReport("AB1000", desig, f.Text("AB1000"), modVornex::IndexLines, err);
   EXPECT_EQ(err, "");
-  const std::vector<std::string> lines = Lines(report);
-  ASSERT_GE(lines.size(), 5u);
-  const std::vector<std::string> tail(lines.end() - 6, lines.end());
+  const std::string rule = " AB1000|" + std::string(69, '-') + "|";
   const std::vector<std::string> expected = {
+      "",
+      "",
+      std::string(30, ' ') + "Station " + desig,
+      "",
+      rule,
+      " AB1000| PID    Reference Object                     Distance      Geod. Az  |",
+      " AB1000|                                                           dddmmss.s |",
+      " AB1000| AB1001 SOUTH RM 1                           12.345 METERS 0450000.0 |",
+      // The index mark, read in the station's hemisphere: south-east of it.
+      " AB1000| AB1003 SOUTH HILL                          257.623 METERS 1264326.5 |",
+      " AB1000| AB1002 SOUTH RM 2                           15.000 METERS 1350000.0 |",
+      rule,
       " PID    Name                           Latitude        Longitude",
       " AB1000 SOUTH                          33 30 00.00000  151 15 00.00000",
       " AB1001 SOUTH RM 1                     33 29 59.717    151 15 00.338",
       " AB1002 SOUTH RM 2                     33 30 00.344    151 15 00.411",
       kDistHead,
-      " FROM RM 1 TO RM 2 = 19.43 METERS (63.74 FEET)",
+      " FROM RM 1 TO RM 2 =   19.43 METERS (  63.74 FEET)",
   };
-  EXPECT_EQ(tail, expected);
+  EXPECT_EQ(Lines(report), expected);
 }
 
 TEST(RefObjects, DatasheetWithoutTableOrTextGivesHeadingsOnly) {
