@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Combine {
@@ -64,7 +65,22 @@ bool CombineFiles(const std::vector<std::string>& sources, const std::string& ta
                   int* errNo) {
   ErrMsg.clear();
   if (errNo) *errNo = 0;
-  const std::string work = WorkName(target);
+  // Through a link the file it names is replaced; the link stays a link.
+  std::string dest = target;
+  std::error_code linkEc;
+  if (std::filesystem::is_symlink(target, linkEc)) {
+    const std::filesystem::path named = std::filesystem::canonical(target, linkEc);
+    if (!linkEc) dest = named.string();
+  }
+  // The combined file replaces the target in one rename, which a read-only
+  // target would not stop: refuse it, as deleting it would be refused.
+  struct stat st {};
+  if (::stat(dest.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR)) {
+    Fail(ErrMsg, errNo, "Cannot replace " + target + ": the file is read-only", 0);
+    if (errNo) *errNo = EACCES;
+    return false;
+  }
+  const std::string work = WorkName(dest);
   std::ofstream out(work, std::ios::binary | std::ios::trunc);
   if (!out) {
     Fail(ErrMsg, errNo, "Cannot create " + work, errno);
@@ -111,7 +127,7 @@ bool CombineFiles(const std::vector<std::string>& sources, const std::string& ta
     return false;
   }
   std::error_code ec;
-  std::filesystem::rename(work, target, ec);
+  std::filesystem::rename(work, dest, ec);
   if (ec) {
     Fail(ErrMsg, errNo, "Cannot replace " + target + ": " + ec.message(), 0);
     if (errNo) *errNo = ec.value();

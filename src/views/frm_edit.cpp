@@ -20,6 +20,7 @@
 
 #include "common/text.h"
 #include "platform/cp1252.h"
+#include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
@@ -309,7 +310,20 @@ void frmEdit::SaveFile(const QString& FName, std::string& ErrMsg) {
              " holds a character that a Windows-1252 text file cannot hold.";
     return;
   }
-  if (!Text::WriteFileAtomic(QFile::encodeName(FName).toStdString(), EditText::SaveBytes(text), ErrMsg)) {
+  QString path = FName;
+  const QFileInfo fi(FName);
+  if (fi.exists()) {
+    // The new text replaces the file in one rename, which a read-only file
+    // would not stop: refuse it here, as writing into it would be refused.
+    if (Files::IsReadOnly(FName)) {
+      errno = EACCES;
+      ErrMsg = "The file " + FName.toStdString() + " is read-only.";
+      return;
+    }
+    // Through a link the file it names is replaced; the link stays a link.
+    if (fi.isSymLink()) path = fi.canonicalFilePath();
+  }
+  if (!Text::WriteFileAtomic(QFile::encodeName(path).toStdString(), EditText::SaveBytes(text), ErrMsg)) {
     if (ErrMsg.empty()) ErrMsg = "Unable to write the file " + FName.toStdString() + ".";
     return;
   }

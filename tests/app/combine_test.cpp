@@ -110,6 +110,25 @@ TEST_F(CombineFilesTest, FailureLeavesTheTargetUntouched) {
   std::string err;
   EXPECT_FALSE(Combine::CombineFiles({P("a.dat")}, P("nowhere/t.dat"), err));
   EXPECT_NE(err, "");
+  // A read-only target (owner-write bit clear) is not replaced.
+  std::filesystem::permissions(P("t.dat"), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+  int errNo = 0;
+  EXPECT_FALSE(Combine::CombineFiles({P("a.dat")}, P("t.dat"), err, &errNo));
+  EXPECT_NE(err.find("read-only"), std::string::npos) << err;
+  EXPECT_NE(errNo, 0);
+  EXPECT_EQ(Read(P("t.dat")), "OLD\r\n");
+  EXPECT_EQ(Entries(), 3u);
+}
+
+TEST_F(CombineFilesTest, ALinkedTargetReplacesTheFileItNames) {
+  std::filesystem::create_directory(P("real"));
+  Write(P("real/t.dat"), "OLD\r\n");
+  Write(P("a.dat"), "A");
+  std::filesystem::create_symlink(P("real/t.dat"), P("link.dat"));
+  std::string err;
+  ASSERT_TRUE(Combine::CombineFiles({P("a.dat")}, P("link.dat"), err)) << err;
+  EXPECT_TRUE(std::filesystem::is_symlink(P("link.dat")));
+  EXPECT_EQ(Read(P("real/t.dat")), "A\r\n");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -187,6 +189,29 @@ TEST_F(EditorTest, TextThatWindows1252CannotHoldIsNotSaved) {
   EXPECT_TRUE(ui.Prompts().at(1).title.startsWith("Error No."));
   EXPECT_TRUE(ui.Prompts().at(1).text.contains("line 2")) << ui.Prompts().at(1).text.toStdString();
   ed_->SetText("");  // the next test starts from a text that can be saved
+}
+
+TEST_F(EditorTest, SaveLeavesReadOnlyFilesAndKeepsLinks) {
+  const QString ro = Load("old\r\n", "ro_sa6.txt");
+  QFile::setPermissions(ro, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+  QDir().mkpath(env_.Dir() + "/real");
+  const QString real = Load("old\r\n", "real/sa6.txt");
+  const QString link = env_.File("link_sa6.txt");
+  ASSERT_TRUE(QFile::link(real, link));
+  for (const QString& f : {ro, link}) {
+    ScriptedResponder ui;
+    ui.ExpectModal("frmEdit", [&](QWidget*) {
+        QTest::keyClicks(ed_->txtEdit, "n");
+        ed_->mnuSaveFile_Click();
+        ed_->mnuCloseEditor_Click();
+      });
+    if (f == ro) ui.ExpectMsgBox("read-only").ExpectMsgBox("Save Changes?", Ui::Answer::No);
+    ed_->ChangesSaved = true;
+    ed_->ViewFile(f, true);
+  }
+  EXPECT_EQ(Read(ro), "old\r\n");
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(Read(real), "Nold\r\n");
 }
 
 TEST_F(EditorTest, UntouchedOrReadOnlyEditorAsksNothing) {
