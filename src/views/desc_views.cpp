@@ -93,6 +93,12 @@ std::vector<std::string> SelectItems(const std::vector<std::string>& indexLines,
 
 void ViewByCategory(int selector) {
   try {
+    if (modVornex::IndexLines.empty()) {
+      // No index loaded: no datasheet file is open (an open file always has its end line).
+      Ui::MsgBox(QStringLiteral("No datasheet file is open."), Ui::Buttons::OK, Ui::Icon::Critical,
+                 QStringLiteral("Error Number: 9"));
+      return;
+    }
     frmSelectPoints* picker = frmSelectPoints::Instance();
     picker->lstPoints->clear();
     picker->setWindowTitle(QStringLiteral("Select Point(s) to View"));

@@ -129,6 +129,11 @@ long YearsFromEntry(const std::string& entry, bool& ok) {
 std::string AgencyFromEntry(const std::string& entry) { return Text::UCase(Text::Trim(entry)); }
 
 void RunReport(Report report) {
+  if (modVornex::IndexLines.empty()) {
+    // No index loaded: no datasheet file is open (an open file always has its end line).
+    Ui::MsgBox(QStringLiteral("No datasheet file is open."), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
+    return;
+  }
   Query q;
   if (report == Report::NotSearched) {
     const QString entry = Ui::InputBox(QStringLiteral("Enter number of years (1-100):"),

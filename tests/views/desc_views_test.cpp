@@ -185,6 +185,13 @@ TEST(DescViewCommand, CancelNothingPickedOrNoMarksShowNothing) {
     });
     f.main.mnuViewCors_Click();
   }
+  {
+    testsupport::ScriptedResponder ui;  // no file open: no picker, a failure message
+    modVornex::IndexLines.clear();
+    ui.ExpectMsgBox("No datasheet file is open.");
+    f.main.mnuAllHorizontal_Click();
+    EXPECT_EQ(ui.Prompts()[0].icon, Ui::Icon::Critical);
+  }
 }
 
 TEST(DescViewCommand, ByPidTakesOnlyAnExactPid) {

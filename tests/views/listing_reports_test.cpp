@@ -155,6 +155,15 @@ TEST(ListingReportCommand, ShowsReportModelessOrNoneFound) {
     EXPECT_EQ(ui.Prompts()[1].icon, Ui::Icon::None);
     EXPECT_FALSE(frmView::Instance()->isVisible());
   }
+  {
+    testsupport::ScriptedResponder ui;  // no file open: said so, before any question
+    modVornex::IndexLines.clear();
+    ui.ExpectMsgBox("No datasheet file is open.").ExpectMsgBox("No datasheet file is open.");
+    main.mnuNotSearched_Click();
+    main.mnuPostedHts_Click();
+    EXPECT_EQ(ui.Prompts()[0].title, "Kormanet");
+    EXPECT_FALSE(frmView::Instance()->isVisible());
+  }
   Clock::SetNow(nullptr);
   modVornex::IndexLines.clear();
 }
