@@ -419,6 +419,7 @@ struct Parse {
     char entry[18];
     std::size_t n = 0;
     for (std::string_view part : {Cols(line, 24, 31), Cols(line, 33, 33), Cols(line, 50, 55)}) {
+      if (part.empty()) continue;  // a short line has no such columns
       std::memcpy(entry + n, part.data(), part.size());
       n += part.size();
     }
