@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "app/dlg_processing.h"
 #include "app/frm_main.h"
 #include "app/frm_orv_splash.h"
 #include "geodesy/geocomps.h"
@@ -14,6 +15,25 @@
 #include "platform/ui.h"
 
 namespace Start {
+namespace {
+void Recover(const QString& what) {
+  if (dlgProcessing::Exists()) dlgProcessing::Instance()->hide();
+  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  Ui::MsgBox(what, Ui::Buttons::OK, Ui::Icon::Critical, Ui::kTitle);
+}
+}  // namespace
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& e) {
+    Recover(QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    Recover(QStringLiteral("Unexpected error."));
+  }
+  return false;
+}
+
 frmMain* Begin() {
   if (!App::AcquireInstanceLock()) {
     Ui::MsgBox("Previous instance already running!", Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
@@ -40,7 +60,7 @@ frmMain* Begin() {
 }
 
 int Main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  Application app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("Kormanet"));
   QCoreApplication::setOrganizationName(QStringLiteral("Kormanet"));
   QApplication::setWindowIcon(ProgramIcon());

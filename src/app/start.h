@@ -1,7 +1,18 @@
 #pragma once
+#include <QApplication>
+
 class frmMain;
 
 namespace Start {
+// The program's application object: a failure that a command did not catch
+// itself ends that command with a message box (the progress dialog hidden, the
+// mouse pointer restored) instead of ending the program.
+class Application : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
 // The start procedure: single-instance check, main window load, splash, main
 // window, then the event loop until the program ends.
 int Main(int argc, char** argv);

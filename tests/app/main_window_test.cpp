@@ -469,6 +469,25 @@ TEST(Start, SecondCopyAndMissingFilesEnd) {
   EXPECT_TRUE(waits.empty());  // no splash
 }
 
+TEST(Start, UncaughtFailureOfACommandIsShownAndTheProgramGoesOn) {
+  // A command that fails without catching its failure: the application object
+  // shows it, hides the progress dialog and restores the mouse pointer.
+  struct Failing : QObject {
+    bool event(QEvent* e) override {
+      if (e->type() == QEvent::User) throw std::runtime_error("Disk full while writing md.dat");
+      return QObject::event(e);
+    }
+  } failing;
+  ASSERT_NE(dynamic_cast<Start::Application*>(QCoreApplication::instance()), nullptr);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  ScriptedResponder ui;
+  ui.ExpectMsgBox("Disk full while writing md.dat");
+  QEvent ev(QEvent::User);
+  EXPECT_FALSE(QCoreApplication::sendEvent(&failing, &ev));
+  EXPECT_EQ(ui.Prompts().at(0).icon, Ui::Icon::Critical);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST(Splash, Content) {
   GuiTestEnv env;
   frmORVSplash s;

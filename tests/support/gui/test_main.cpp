@@ -1,4 +1,5 @@
-// main() of every window test: a QApplication on the offscreen platform, then GoogleTest.
+// main() of every window test: the program's application object on the offscreen
+// platform, then GoogleTest.
 // The per-user folders (settings store, data, trash, runtime lock) point into a
 // temporary folder, so that no test touches the user's own files even when it does
 // not set up a GuiTestEnv.
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "app/start.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -22,7 +25,7 @@ int main(int argc, char** argv) {
     QFile::setPermissions(home.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                        QFileDevice::ExeOwner);
   }
-  QApplication app(argc, argv);
+  Start::Application app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
