@@ -13,13 +13,12 @@
 #include "datasheet/mark_index.h"
 #include "platform/app_path.h"
 #include "platform/pump.h"
+#include "platform/files.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
 
 namespace {
 
-std::string Bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
-QString FromBytes(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 const QString kFilter = QStringLiteral("Data Files (*.dat)");
 constexpr int kMruMax = 8;
@@ -34,7 +33,7 @@ QString WithDefaultExtension(const QString& path) {
 QString LastFolder() {
   const QString home = QDir::homePath() + "/";
   const QString last = Settings::GetSetting("Settings", "LastDatFullName", home);
-  return FromBytes(GetDir::GetDirName(Bytes(last)));
+  return Files::PathFromBytes(GetDir::GetDirName(Files::PathBytes(last)));
 }
 
 void SaveFileSettings(const QString& datFile, const QString& datFilePath) {
@@ -45,13 +44,13 @@ void SaveFileSettings(const QString& datFile, const QString& datFilePath) {
 
 // The index of a datasheet file: the program folder, its base name, ".ndx".
 QString IndexPathFor(const QString& datFile) {
-  return App::Join(App::Path(), FromBytes(GetDir::GetBaseName(Bytes(datFile))) + ".ndx");
+  return App::Join(App::Path(), Files::PathFromBytes(GetDir::GetBaseName(Files::PathBytes(datFile))) + ".ndx");
 }
 
 // The companion names derived from DatFile: listings, script, error and Street
 // Atlas files beside it, the index in the program folder.
 void DeriveNames(frmMain& m) {
-  const QString base = FromBytes(GetDir::StripExtension(Bytes(m.DatFile)));
+  const QString base = Files::PathFromBytes(GetDir::StripExtension(Files::PathBytes(m.DatFile)));
   m.HclFile = base + ".hcl";
   m.VclFile = base + ".vcl";
   m.MsfFile = base + ".msf";
@@ -68,7 +67,7 @@ void DeriveNames(frmMain& m) {
 void frmMain::SetUpDatFile() {
   DeriveNames(*this);
 
-  const std::string dat = Bytes(DatFile), ndx = Bytes(IndexFile);
+  const std::string dat = Files::PathBytes(DatFile), ndx = Files::PathBytes(IndexFile);
   const QFileInfo datInfo(DatFile);
   if (!datInfo.exists()) {
     // Nothing is open now: no later command may apply the old file's offsets.
@@ -80,7 +79,7 @@ void frmMain::SetUpDatFile() {
   if (QFileInfo::exists(IndexFile)) {
     if (!modVornex::LoadIndex(ndx, err)) {
       modVornex::IndexLines.clear();
-      Ui::MsgBox(FromBytes(err), Ui::Buttons::OK, Ui::Icon::Critical);
+      Ui::MsgBox(Files::PathFromBytes(err), Ui::Buttons::OK, Ui::Icon::Critical);
       return;
     }
     // The end line is the next-to-last element (the last is the empty text
@@ -122,7 +121,7 @@ void frmMain::mnuOpenDat_Click() {
     chosen = WithDefaultExtension(chosen);
     DatFile = chosen;
     AddToMRUList(DatFile);
-    DatFilePath = FromBytes(GetDir::GetDirName(Bytes(chosen)));
+    DatFilePath = Files::PathFromBytes(GetDir::GetDirName(Files::PathBytes(chosen)));
     SaveFileSettings(DatFile, DatFilePath);
     SetUpDatFile();
   } catch (const std::exception& e) {
@@ -135,7 +134,7 @@ void frmMain::mnuFileMRUItem_Click(int index) {
     if (index < 1 || index > MRUList.size()) return;
     DatFile = MRUList[index - 1];
     AddToMRUList(DatFile);
-    DatFilePath = FromBytes(GetDir::GetDirName(Bytes(DatFile)));
+    DatFilePath = Files::PathFromBytes(GetDir::GetDirName(Files::PathBytes(DatFile)));
     SaveFileSettings(DatFile, DatFilePath);
     SetUpDatFile();
   } catch (const std::exception& e) {
@@ -160,7 +159,7 @@ void frmMain::mnuFileNew_Click() {
       if (QFileInfo::exists(ndx)) QFile::remove(ndx);
     }
     DatFile = chosen;
-    DatFilePath = FromBytes(GetDir::GetDirName(Bytes(chosen)));
+    DatFilePath = Files::PathFromBytes(GetDir::GetDirName(Files::PathBytes(chosen)));
     SaveFileSettings(DatFile, DatFilePath);
     DeriveNames(*this);
     modVornex::IndexLines.clear();  // the new file has no datasheets

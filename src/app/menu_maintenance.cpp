@@ -17,31 +17,14 @@
 #include "platform/cp1252.h"
 #include "platform/pump.h"
 #include "platform/ui.h"
+#include "platform/files.h"
+#include "platform/wait_cursor.h"
 
 namespace {
 
 const QString kNoFileOpen = QStringLiteral("No datasheet file is open.");
 const QString kDeleteTitle = QStringLiteral("Delete Descriptions");
 const QString kNoneDeleted = QStringLiteral("\r\nNo description was deleted.");
-
-std::string PathBytes(const QString& p) { return QFile::encodeName(p).toStdString(); }
-
-// The hourglass until the scope ends.
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { Restore(); }
-  // Back to the normal pointer (before a closing message).
-  void Restore() {
-    if (on_) QApplication::restoreOverrideCursor();
-    on_ = false;
-  }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  bool on_ = true;
-};
 
 // The open datasheet file must exist before its length can be taken; false
 // (after telling the user) when it cannot.
@@ -70,7 +53,7 @@ bool RebuildStep(frmMain* main, const QString& mainLine) {
   main->repaint();
   Pump::DoEvents();
   std::string err;
-  const bool ok = modVornex::CreateIndex(PathBytes(main->DatFile), PathBytes(main->IndexFile), err,
+  const bool ok = modVornex::CreateIndex(Files::PathBytes(main->DatFile), Files::PathBytes(main->IndexFile), err,
                                          dlgProcessing::Reporter());
   d->hide();
   return ok;
@@ -92,7 +75,7 @@ void frmMain::mnuCompDatFile_Click() {
   if (!busy.acquired()) return;
   if (!CheckDatFile(DatFile)) return;
   std::string err;
-  modVornex::CompressDatFile(PathBytes(DatFile), err, dlgProcessing::Reporter());
+  modVornex::CompressDatFile(Files::PathBytes(DatFile), err, dlgProcessing::Reporter());
   // The index is rebuilt whether or not the compression succeeded: it must
   // describe the file as it now is.
   RebuildStep(this, QStringLiteral("Reindexing file"));
@@ -145,7 +128,7 @@ void frmMain::mnuDelDesc_Click() {
   // wrong bytes, so every chosen datasheet is checked before the first one is
   // touched.
   std::string err;
-  if (!Maintenance::IndexMatchesFile(PathBytes(DatFile), pids, err)) {
+  if (!Maintenance::IndexMatchesFile(Files::PathBytes(DatFile), pids, err)) {
     wait.Restore();
     Ui::MsgBox(Cp1252::ToQString(err) + kNoneDeleted, Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
     return;
@@ -161,7 +144,7 @@ void frmMain::mnuDelDesc_Click() {
 
   int count = 0;
   Maintenance::BlankSelected(
-      PathBytes(DatFile), listRows, selected, [d](int i) { d->Prgb->setValue(i); }, count, err);
+      Files::PathBytes(DatFile), listRows, selected, [d](int i) { d->Prgb->setValue(i); }, count, err);
   if (!err.empty()) {
     // The blanks went into a copy that is now removed: the file is as it was.
     d->hide();
@@ -170,7 +153,7 @@ void frmMain::mnuDelDesc_Click() {
     return;
   }
 
-  modVornex::CompressDatFile(PathBytes(DatFile), err, dlgProcessing::Reporter());
+  modVornex::CompressDatFile(Files::PathBytes(DatFile), err, dlgProcessing::Reporter());
   RebuildStep(this, QStringLiteral("Creating Index"));
   wait.Restore();
   if (!err.empty()) {

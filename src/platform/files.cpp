@@ -11,4 +11,7 @@ bool IsReadOnly(const QString& path) {
 }
 
 bool MoveToTrash(const QString& path) { return QFile::moveToTrash(path); }
+
+std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+QString PathFromBytes(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 }  // namespace Files

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/ui.h"
+#include "platform/wait_cursor.h"
 #include "views/frm_view.h"
 
 namespace ListingReports {
@@ -53,15 +54,6 @@ Texts TextsOf(Report r) {
   }
   return {"", "", ""};
 }
-
-// Restores the normal pointer when the report ends, however it ends.
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 

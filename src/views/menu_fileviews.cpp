@@ -6,6 +6,7 @@
 
 #include "app/frm_main.h"
 #include "common/text.h"
+#include "platform/files.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
 #include "views/frm_view.h"
@@ -14,14 +15,12 @@ namespace {
 
 const QString kListingTag = QStringLiteral("View listing");
 
-std::string PathBytes(const QString& p) { return QFile::encodeName(p).toStdString(); }
-
 void Tell(const QString& text) { Ui::MsgBox(text, Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle); }
 
 // The whole file as bytes; false when it cannot be read.
 bool ReadWhole(const QString& path, std::string& bytes) {
   bytes.clear();
-  return !path.isEmpty() && QFileInfo(path).isFile() && Text::ReadFileBytes(PathBytes(path), bytes);
+  return !path.isEmpty() && QFileInfo(path).isFile() && Text::ReadFileBytes(Files::PathBytes(path), bytes);
 }
 
 QString CantRead(const QString& path) { return QStringLiteral("Unable to read the file ") + path; }

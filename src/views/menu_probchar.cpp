@@ -12,24 +12,11 @@
 #include "platform/pump.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
+#include "platform/wait_cursor.h"
 #include "views/frm_view.h"
 #include "views/prob_char.h"
 
 namespace {
-
-// The busy pointer while the check runs.
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { Restore(); }
-  void Restore() {
-    if (on_) QApplication::restoreOverrideCursor();
-    on_ = false;
-  }
-
- private:
-  bool on_ = true;
-};
 
 }  // namespace
 
