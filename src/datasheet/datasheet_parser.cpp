@@ -578,9 +578,13 @@ struct Parse {
       if (!Has(line, " in ") && next) {
         std::string& buf = JoinBuf[JoinNext];
         JoinNext ^= 1;
+        // One blank between the two texts: added only where neither the line's
+        // end nor the next text's start has one (a compressed file keeps no
+        // trailing blanks).
+        std::string_view more = From(*next, 9);
         buf.assign(line);
-        if (!buf.empty() && buf.back() != ' ') buf += ' ';
-        buf.append(From(*next, 9));
+        if (!buf.empty() && buf.back() != ' ' && !more.empty() && more.front() != ' ') buf += ' ';
+        buf.append(more);
         line = buf;
         // The rules after this one read the joined line.
         marks = ScanMarks(line);

@@ -31,8 +31,13 @@ void LookupContributor(std::string& AgencyCode, std::string& AgencyGroup, std::s
                        std::string& ErrMsg);
 
 // Category = column 1 of the first line of Monument_Category.dat whose text from
-// column 3, trimmed, equals Code; empty when none matches. The file is read at
-// every call. ErrMsg gets the reason when the file cannot be read.
+// column 3, trimmed, equals Code; empty when none matches. The categories of the
+// file's codes are kept in a table between calls; each call checks the file
+// last read (same support folder, same inode, size and modification and change
+// times) and reads the file again when any of these differ, when it is gone, or
+// when it was written in the last few seconds (a file system's clock may advance
+// in steps), so every call sees the file as it is then. ErrMsg gets the reason
+// when the file cannot be read.
 void GetMonumentCategory(std::string_view Code, std::string& Category, std::string& ErrMsg);
 
 // Reads a "DESCRIBED BY" / "RECOVERY NOTE BY" header (the line from column 9):

@@ -1,6 +1,7 @@
 // Lookups and helpers of the datasheet parser: contributing agencies, monument
 // categories, paragraph headers, the datasheets of a text, the PID form check.
 #include <sys/stat.h>
+#include <time.h>
 
 #include <filesystem>
 #include <string_view>
@@ -22,22 +23,6 @@ std::string_view TrimView(std::string_view s) {
   return s.substr(a, b - a);
 }
 
-// Splits at every CR LF pair; the text after the last pair (possibly empty) is
-// the last piece.
-std::vector<std::string> SplitCrLf(std::string_view s) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t p = s.find("\r\n", start);
-    if (p == std::string_view::npos) {
-      out.emplace_back(s.substr(start));
-      return out;
-    }
-    out.emplace_back(s.substr(start, p - start));
-    start = p + 2;
-  }
-}
-
 // The reason a support file could not be read.
 std::string ReadFailure(const std::string& path) {
   std::error_code ec;
@@ -52,7 +37,8 @@ bool LoadContributorTable(std::string& ErrMsg) {
     ErrMsg = ReadFailure(path);
     return false;
   }
-  std::vector<std::string> lines = SplitCrLf(bytes);
+  // The text after the last CR LF (possibly empty) is the last line.
+  std::vector<std::string> lines = Text::SplitCrLf(bytes);
   for (std::string& line : lines) {
     std::size_t p = Text::InStr(line, "(", 8);
     if (p > 0) line = Text::Trim(std::string_view(line).substr(0, p - 1));
@@ -102,12 +88,13 @@ struct CategoryCache {
   std::string SupportPath, Path, Bytes;
   struct stat Id {};
   bool Valid = false;
-  // The category of each code of Bytes: that of its first line.
+  // The category of each code of Bytes: column 1 of its first line (empty for
+  // an empty line).
   struct Hash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
-  std::unordered_map<std::string, char, Hash, std::equal_to<>> Categories;
+  std::unordered_map<std::string, std::string, Hash, std::equal_to<>> Categories;
 };
 CategoryCache g_categories;
 
@@ -115,6 +102,13 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_ino == b.st_ino && a.st_dev == b.st_dev && a.st_size == b.st_size &&
          a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
          a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// The file's modification and change times lie more than secs seconds back.
+bool SettledBefore(const struct stat& st, long secs) {
+  struct timespec now {};
+  if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
+  return st.st_mtim.tv_sec + secs < now.tv_sec && st.st_ctim.tv_sec + secs < now.tv_sec;
 }
 
 // The categories of the current Monument_Category.dat; null (ErrMsg set) when it
@@ -133,20 +127,25 @@ const CategoryCache* CurrentCategories(std::string& ErrMsg) {
     ErrMsg = ReadFailure(path);
     return nullptr;
   }
-  // Lines end at CR or CR LF; a line's code is its text from column 3, trimmed.
+  // Lines end at CR or CR LF; a line's code is its text from column 3, trimmed,
+  // so a line of one or two characters (or an empty line) has the empty code.
   std::string_view all(c.Bytes);
   std::size_t start = 0;
   while (start < all.size()) {
     std::size_t end = all.find('\r', start);
     if (end == std::string_view::npos) end = all.size();
     std::string_view line = all.substr(start, end - start);
-    if (line.size() > 2) c.Categories.try_emplace(std::string(TrimView(line.substr(2))), line[0]);
+    std::string_view code = line.size() > 2 ? TrimView(line.substr(2)) : std::string_view();
+    c.Categories.try_emplace(std::string(code), line.substr(0, 1));
     start = end + 1;
     if (start < all.size() && all[start] == '\n' && end < all.size()) ++start;
   }
   struct stat after {};
-  // Kept only when the file did not change while it was read.
-  if (statOk && ::stat(path.c_str(), &after) == 0 && SameFile(before, after)) {
+  // Kept only when the file did not change while it was read, and only once its
+  // times are a few seconds old: a file system's clock may advance in steps, so
+  // a file rewritten within one step with the same size would otherwise look
+  // unchanged. A freshly written file is thus read at every call until then.
+  if (statOk && ::stat(path.c_str(), &after) == 0 && SameFile(before, after) && SettledBefore(after, 2)) {
     c.SupportPath = Config::SupportPath;
     c.Path = path;
     c.Id = after;
@@ -161,7 +160,7 @@ void GetMonumentCategory(std::string_view Code, std::string& Category, std::stri
   const CategoryCache* c = CurrentCategories(ErrMsg);
   if (!c) return;
   auto it = c->Categories.find(Code);
-  if (it != c->Categories.end()) Category.assign(1, it->second);
+  if (it != c->Categories.end()) Category = it->second;
 }
 
 void ParseRecoveryHeader(std::string_view HeaderText, std::string& AgencyCode, std::string& Year,

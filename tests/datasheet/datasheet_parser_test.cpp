@@ -455,6 +455,13 @@ TEST_F(Parser, AdjustmentSentences) {
       {{note("The horizontal coordinates were established by GPS observations"), note("and adjusted by the ABC"),
         note("Survey in 06/15/2010.")},
        "ABCSUR", "20100615", "", ""},
+      // the next text begins with a blank, or the line ends in one: no second blank
+      {{note("The horizontal coordinates were established by GPS observations"), note("and adjusted by the ABC"),
+        note(" Survey in 06/15/2010.")},
+       "ABCSUR", "20100615", "", ""},
+      {{note("The horizontal coordinates were established by GPS observations"), note("and adjusted by the ABC "),
+        note("Survey in 06/15/2010.")},
+       "ABCSUR", "20100615", "", ""},
       // not a date: unchanged; unknown agency: blank
       {{note("The horizontal coordinates were established by GPS observations"),
         note("and adjusted by the Nobody Known in the year of the flood.")},

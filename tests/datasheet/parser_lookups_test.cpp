@@ -98,7 +98,7 @@ TEST(Contributors, ShippedFileKnowsTheProgramsAgencyAndItsPredecessor) {
   }
 }
 
-TEST(MonumentCategory, LookupReadsTheFileAtEveryCall) {
+TEST(MonumentCategory, LookupSeesTheFileAsItIsAtEveryCall) {
   TempDir dir;
   parsertest::UseSupportFolder(dir.Str());
   WriteFile(dir.Path / "monument_category.dat", "M DD\r\nL 65\r\nL  TA \r\nO F\r\nL DD\r\n");
@@ -120,6 +120,27 @@ TEST(MonumentCategory, LookupReadsTheFileAtEveryCall) {
   GetMonumentCategory("DD", cat, err);
   EXPECT_EQ(cat, "");
   EXPECT_NE(err.find("Monument_Category.dat"), std::string::npos) << err;
+
+  // A line of one or two characters has the empty code; an empty line has the
+  // empty code and no category. The first such line decides. Each file is a
+  // rewrite of the last one moments before (two of them of the same size).
+  struct Short {
+    const char* file;
+    const char* code;
+    const char* cat;
+  } shorts[] = {{"M DD\r\nX\r\nL    \r\n", "", "X"},
+                {"M DD\r\n\r\nX\r\n", "", ""},
+                {"M DD\r\nXY\r\n", "", "X"},
+                {"L    \r\nX\r\n", "", "L"},
+                {"M DD\r\nX\r\n", "DD", "M"}};
+  for (const Short& c : shorts) {
+    WriteFile(dir.Path / "monument_category.dat", c.file);
+    std::string got = "x";
+    err.clear();
+    GetMonumentCategory(c.code, got, err);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(got, c.cat) << c.file;
+  }
 }
 
 TEST(MonumentCategory, ShippedFileMarksNumericLandmarkCodes) {

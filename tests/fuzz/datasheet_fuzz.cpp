@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/config.h"
+#include "common/text.h"
 #include "datasheet/datasheet_parser.h"
 #include "datasheet/mark_index.h"
 
@@ -64,13 +65,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   long count = 0;
   WriteDesc::IndexDatasheets(lines, starts, pids, count);
   const unsigned flags = size ? data[0] : 7u;
+  // The same road over lines held as views of the text must give the same
+  // datasheets and, for each, the same record and error text.
+  std::vector<std::string_view> views = Text::SplitCrLfViews(text);
+  std::vector<long> vStarts;
+  std::vector<std::string> vPids;
+  long vCount = 0;
+  WriteDesc::IndexDatasheetViews(views, vStarts, vPids, vCount);
+  if (views.size() != lines.size() || vCount != count || vStarts != starts || vPids != pids) __builtin_trap();
+  static WriteDesc::DescRecord viaViews;
   for (long k = 1; k <= count; ++k) {
     bool odd = k % 2;
+    bool pos = odd ? (flags & 1) : true, mark = odd ? (flags & 2) : true, desc = odd ? (flags & 4) : true;
+    const std::size_t at = static_cast<std::size_t>(k);
     WriteDesc::ClearDescRecord();
     std::string err;
-    WriteDesc::ParseDatasheet(pids[static_cast<std::size_t>(k)], lines, starts[static_cast<std::size_t>(k)],
-                              odd ? (flags & 1) : true, odd ? (flags & 2) : true, odd ? (flags & 4) : true, err);
+    WriteDesc::ParseDatasheet(pids[at], lines, starts[at], pos, mark, desc, err);
     if (WriteDesc::CurDesc.EndMark.c[0] != '@') __builtin_trap();
+    WriteDesc::ClearDescRecord(viaViews);
+    std::string vErr;
+    WriteDesc::ParseDatasheetViews(viaViews, pids[at], views, starts[at], pos, mark, desc, vErr);
+    if (vErr != err || viaViews.Text() != WriteDesc::CurDesc.Text()) __builtin_trap();
   }
   // A parse from every line of the text, for a PID taken from the input.
   if (!lines.empty() && lines.size() < 400) {
