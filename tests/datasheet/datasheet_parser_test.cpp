@@ -493,6 +493,35 @@ TEST_F(Parser, AdjustmentSentences) {
   }
 }
 
+// Sentences known by their text at column 8, and the CORS identifier: the text
+// one column later, or cut short, sets nothing.
+TEST_F(Parser, SentencesAtColumnEightAndCorsId) {
+  struct Case {
+    std::string line;
+    const char* noH;
+    const char* special;
+    const char* noV;
+    const char* cors;
+  } cases[] = {
+      {Line(P, '.', {{9, "No horizontal observational check was made"}}), "N", "", "", ""},
+      {Line(P, ' ', {{9, ".No horizontal observational check"}}), "", "", "", ""},
+      {Line(P, '.', {{9, "No horizontal observational chec"}}), "", "", "", ""},
+      {Line(P, '.', {{9, "This is a SPECIAL STATUS position."}}), "", "Y", "", ""},
+      {Line(P, '.', {{9, "This is a special status position."}}), "", "", "", ""},
+      {Line(P, '.', {{9, "No vertical observational check"}}), "", "", "N", ""},
+      {Line(P, '.', {{9, " No vertical observational check"}}), "", "", "", ""},
+      {Line(P, ' ', {{10, "CORS_ID"}, {22, "-"}, {25, "ABCD"}}), "", "", "", "ABCD"},
+      {Line(P, ' ', {{10, "CORS_ID"}, {22, "-"}, {25, "AB"}}), "", "", "", "AB"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(ParseAll({c.line}), "");
+    EXPECT_EQ(CurDesc.NoHCheck.rtrim(), c.noH) << c.line;
+    EXPECT_EQ(CurDesc.SpecialStatus.rtrim(), c.special) << c.line;
+    EXPECT_EQ(CurDesc.NoVCheck.rtrim(), c.noV) << c.line;
+    EXPECT_EQ(CurDesc.CorsId.rtrim(), c.cors) << c.line;
+  }
+}
+
 TEST_F(Parser, ZonesAndReferenceRows) {
   std::vector<std::string> lines;
   for (const char* z : {"CA 3", "CA 3", "CA 4", "NV 1", "AZ 2", "OR 5", "WA 6"})
