@@ -5,12 +5,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "common/cr_scan.h"
 
 namespace Text {
 
@@ -157,29 +156,6 @@ std::vector<std::string> SplitLines(std::string_view b) {
 }
 
 namespace {
-// Calls f(position) for every CR in d[0, n), in order. Blocks of 64 bytes are
-// searched 16 at a time where SSE2 is there.
-template <class F>
-void ForEachCr(const char* d, std::size_t n, F f) {
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  auto mask16 = [&](std::size_t at) {
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + at)), cr))));
-  };
-  for (; i + 64 <= n; i += 64) {
-    std::uint64_t m = mask16(i) | (mask16(i + 16) << 16) | (mask16(i + 32) << 32) | (mask16(i + 48) << 48);
-    while (m) {
-      f(i + static_cast<std::size_t>(__builtin_ctzll(m)));
-      m &= m - 1;
-    }
-  }
-#endif
-  for (; i < n; ++i)
-    if (d[i] == '\r') f(i);
-}
-
 // Calls piece(start, length) for every piece of b between CR LF pairs, after
 // telling reserve() how many pieces there are.
 template <class Reserve, class Piece>
@@ -187,10 +163,10 @@ void ForEachCrLfPiece(std::string_view b, Reserve reserve, Piece piece) {
   const char* const d = b.data();
   const std::size_t n = b.size();
   std::size_t count = 1;
-  ForEachCr(d, n, [&](std::size_t at) { count += at + 1 < n && d[at + 1] == '\n'; });
+  ForEachCr(d, 0, n, [&](std::size_t at) { count += at + 1 < n && d[at + 1] == '\n'; });
   reserve(count);
   std::size_t start = 0;
-  ForEachCr(d, n, [&](std::size_t at) {
+  ForEachCr(d, 0, n, [&](std::size_t at) {
     if (at + 1 < n && d[at + 1] == '\n') {
       piece(start, at - start);
       start = at + 2;

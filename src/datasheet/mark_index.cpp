@@ -10,10 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
+#include "common/cr_scan.h"
 #include "common/text.h"
 #include "datasheet/desc_record.h"
 
@@ -456,34 +454,6 @@ class IndexBuilder {
   Sheet s_;
 };
 
-// Calls f(position) for every CR in d[from, end), in order. Blocks of 64 bytes
-// are compared at once where the processor allows.
-template <class F>
-inline void ForEachCr(const char* d, std::size_t from, std::size_t end, F&& f) {
-  std::size_t i = from;
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  auto mask16 = [&](std::size_t at) {
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + at)), cr))));
-  };
-  for (; i + 64 <= end; i += 64) {
-    std::uint64_t m = mask16(i) | (mask16(i + 16) << 16) | (mask16(i + 32) << 32) | (mask16(i + 48) << 48);
-    while (m) {
-      f(i + static_cast<std::size_t>(__builtin_ctzll(m)));
-      m &= m - 1;
-    }
-  }
-#endif
-  while (i < end) {
-    const void* p = std::memchr(d + i, '\r', end - i);
-    if (!p) break;
-    std::size_t at = static_cast<std::size_t>(static_cast<const char*>(p) - d);
-    f(at);
-    i = at + 1;
-  }
-}
-
 std::string Folder(const std::string& path) {
   std::size_t p = path.find_last_of("/\\");
   return p == std::string::npos ? std::string(".") : path.substr(0, p + 1);
@@ -607,7 +577,7 @@ bool CreateIndex(const std::string& datFile, const std::string& indexFile, std::
       if (d[0] == '\n') i = 1;
     }
     std::size_t start = i;
-    ForEachCr(d, i, end, [&](std::size_t at) {
+    Text::ForEachCr(d, i, end, [&](std::size_t at) {
       if (carrying) {
         keep(d + start, at - start);
         b.Line(carry.data(), carry.size(), carryStart);

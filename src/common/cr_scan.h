@@ -1,0 +1,41 @@
+#pragma once
+// Finding the carriage returns of a byte block quickly: the line scanners of the
+// datasheet file, its index and the text splitters all look for CR.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace Text {
+
+// Calls f(position) for every CR in d[from, end), in order. Blocks of 64 bytes
+// are compared at once where the processor allows.
+template <class F>
+inline void ForEachCr(const char* d, std::size_t from, std::size_t end, F&& f) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  auto mask16 = [&](std::size_t at) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + at)), cr))));
+  };
+  for (; i + 64 <= end; i += 64) {
+    std::uint64_t m = mask16(i) | (mask16(i + 16) << 16) | (mask16(i + 32) << 32) | (mask16(i + 48) << 48);
+    while (m) {
+      f(i + static_cast<std::size_t>(__builtin_ctzll(m)));
+      m &= m - 1;
+    }
+  }
+#endif
+  while (i < end) {
+    const void* p = std::memchr(d + i, '\r', end - i);
+    if (!p) break;
+    const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(p) - d);
+    f(at);
+    i = at + 1;
+  }
+}
+
+}  // namespace Text
