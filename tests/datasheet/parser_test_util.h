@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/config.h"
+#include "common/text.h"
 #include "core/fixture_path.h"
 #include "datasheet/datasheet_parser.h"
 
@@ -28,19 +29,7 @@ inline std::string Line(const std::string& pid, char kind,
 }
 
 // Splits a text at every CR LF, as the callers of the parser do.
-inline std::vector<std::string> SplitCrLf(const std::string& s) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t p = s.find("\r\n", start);
-    if (p == std::string::npos) {
-      out.push_back(s.substr(start));
-      return out;
-    }
-    out.push_back(s.substr(start, p - start));
-    start = p + 2;
-  }
-}
+inline std::vector<std::string> SplitCrLf(const std::string& s) { return Text::SplitCrLf(s); }
 
 inline void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
   std::ofstream f(p, std::ios::binary);

@@ -18,20 +18,6 @@
 
 namespace {
 
-std::vector<std::string> SplitCrLf(const std::string& s) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t p = s.find("\r\n", start);
-    if (p == std::string::npos) {
-      out.push_back(s.substr(start));
-      return out;
-    }
-    out.push_back(s.substr(start, p - start));
-    start = p + 2;
-  }
-}
-
 struct Work {
   std::string Dir, Dat, Ndx;
   Work() {
@@ -59,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The export's road: split, find the datasheets, clear and parse each. The
   // first byte chooses the parser's switches for the odd datasheets.
-  std::vector<std::string> lines = SplitCrLf(text);
+  std::vector<std::string> lines = Text::SplitCrLf(text);
   std::vector<long> starts;
   std::vector<std::string> pids;
   long count = 0;

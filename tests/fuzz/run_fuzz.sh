@@ -34,5 +34,7 @@ mkdir -p "$CORPUS"
 cp "$SRC"/tests/fuzz/corpus/* "$CORPUS"/
 cd "$WORK"
 export KN_SUPPORT_DIR="$SRC/support"
-exec "$BIN" -max_total_time="$SECS" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+# A fixed seed by default, so that a run in CI explores what a longer run with
+# the same seed already explored; KN_FUZZ_SEED=0 picks a new one each run.
+exec "$BIN" -seed="${KN_FUZZ_SEED:-1}" -max_total_time="$SECS" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
   -print_final_stats=1 "$CORPUS"
