@@ -12,13 +12,12 @@
 #include "app/get_dir.h"
 #include "datasheet/mark_index.h"
 #include "platform/app_path.h"
-#include "platform/pump.h"
 #include "platform/files.h"
+#include "platform/pump.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
 
 namespace {
-
 
 const QString kFilter = QStringLiteral("Data Files (*.dat)");
 constexpr int kMruMax = 8;

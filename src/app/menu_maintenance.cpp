@@ -15,9 +15,9 @@
 #include "datasheet/datasheet_store.h"
 #include "datasheet/mark_index.h"
 #include "platform/cp1252.h"
+#include "platform/files.h"
 #include "platform/pump.h"
 #include "platform/ui.h"
-#include "platform/files.h"
 #include "platform/wait_cursor.h"
 
 namespace {
