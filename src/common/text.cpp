@@ -242,10 +242,10 @@ bool ReadFileBytes(const std::string& path, std::string& out) {
   return ok;
 }
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string& err) {
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string& err, bool sync) {
   err.clear();
   std::string work = path + ".kn-tmp";
-  int fd = ::open(work.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  int fd = ::open(work.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     err = "Cannot write " + work + ": " + std::strerror(errno);
     return false;
@@ -264,7 +264,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
     p += w;
     left -= static_cast<std::size_t>(w);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+  if ((sync && ::fsync(fd) != 0) || ::close(fd) != 0) {
     err = "Cannot write " + work + ": " + std::strerror(errno);
     ::unlink(work.c_str());
     return false;

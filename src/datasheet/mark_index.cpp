@@ -474,40 +474,12 @@ std::string Errno(const std::string& what, const std::string& path) {
   return what + " " + path + ": " + std::strerror(errno);
 }
 
-// Writes the bytes beside path and renames the copy over it. The index is
+// Writes the index beside path and renames the copy over it. The index is
 // derived data, so it is not forced to disk.
 bool WriteIndexFile(const std::string& path, std::string_view bytes, std::string& err) {
-  std::string work = path + ".kn-tmp";
-  int fd = ::open(work.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    err = Errno("Unable to create the index file", work);
-    return false;
-  }
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t w = ::write(fd, p, left);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      err = Errno("Unable to write the index file", work);
-      ::close(fd);
-      ::unlink(work.c_str());
-      return false;
-    }
-    p += w;
-    left -= static_cast<std::size_t>(w);
-  }
-  if (::close(fd) != 0) {
-    err = Errno("Unable to write the index file", work);
-    ::unlink(work.c_str());
-    return false;
-  }
-  if (std::rename(work.c_str(), path.c_str()) != 0) {
-    err = Errno("Unable to replace the index file", path);
-    ::unlink(work.c_str());
-    return false;
-  }
-  return true;
+  if (Text::WriteFileAtomic(path, bytes, err, /*sync=*/false)) return true;
+  err = "Unable to write the index file. " + err;
+  return false;
 }
 }  // namespace
 
