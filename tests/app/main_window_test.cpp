@@ -181,7 +181,9 @@ TEST(MainWindow, MenuTreeAsSpecified) {
     EXPECT_FALSE(a->isCheckable());
     EXPECT_EQ(a->isVisible(), !hidden.contains(m.name));
     // (Qt reports a hidden item as disabled until it is shown.)
-    if (a->isVisible()) EXPECT_TRUE(a->isEnabled());
+    if (a->isVisible()) {
+      EXPECT_TRUE(a->isEnabled());
+    }
   }
   EXPECT_EQ(w->Item("mnuNoSuchItem"), nullptr);
   EXPECT_EQ(w->windowTitle(), "Kormanet Version " + App::VersionText());

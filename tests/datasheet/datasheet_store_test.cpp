@@ -175,7 +175,9 @@ TEST_F(StoreTest, AnIndexThatDoesNotMatchTheFileReadsAndWritesNothing) {
     EXPECT_EQ(err, c.err) << c.name;
     EXPECT_EQ(text, "") << c.name;
     BlankDescription(dat_, pid, err);
-    if (c.err == kIndexMismatch) EXPECT_EQ(err, kIndexMismatch) << c.name;
+    if (c.err == kIndexMismatch) {
+      EXPECT_EQ(err, kIndexMismatch) << c.name;
+    }
     EXPECT_EQ(Read(dat_), before) << c.name;
   }
   // A file that was changed after indexing.

@@ -116,7 +116,9 @@ TEST(FileViews, ListingsErrorAndTextFileShowTheirFiles) {
     EXPECT_EQ(s.tag, c.tag) << c.h.name;
     EXPECT_EQ(s.text, Cp1252::ToQString(body)) << c.h.name;
     EXPECT_EQ(s.font, c.font) << c.h.name;
-    if (c.maximised) EXPECT_TRUE(s.maximised) << c.h.name;  // the others leave the state as it was
+    if (c.maximised) {
+      EXPECT_TRUE(s.maximised) << c.h.name;  // the others leave the state as it was
+    }
     EXPECT_EQ(frmView::Instance()->FontSize(), 10.0) << c.h.name;
     Settings::SetWindowState(frmView::Instance(), 0);
   }

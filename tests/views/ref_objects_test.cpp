@@ -224,7 +224,9 @@ TEST(RefObjects, NearMarkAndLandmarkRows) {
     const std::string row = RefObjects::IndexMarkRow("AA1234", indexLine(c.stability), az, c.d);
     const std::string want = *c.distance ? head + c.distance + "0900000.0 |" : "";
     EXPECT_EQ(row, want) << c.d << " " << c.stability;
-    if (!row.empty()) EXPECT_EQ(row.size(), 78u);
+    if (!row.empty()) {
+      EXPECT_EQ(row.size(), 78u);
+    }
   }
 }
 
