@@ -1,0 +1,210 @@
+// Main-window handlers: Opening and creating datasheet files, the recent-file list.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <exception>
+#include <string>
+
+#include "app/ui/dlg_processing.h"
+#include "app/ui/frm_main.h"
+#include "app/get_dir.h"
+#include "datasheet/mark_index.h"
+#include "platform/app_path.h"
+#include "platform/files.h"
+#include "platform/pump.h"
+#include "platform/settings.h"
+#include "platform/ui.h"
+
+namespace {
+
+const QString kFilter = QStringLiteral("Data Files (*.dat)");
+constexpr int kMruMax = 8;
+
+// The chosen path with the default extension "dat" when its file name has none.
+QString WithDefaultExtension(const QString& path) {
+  if (QFileInfo(path).suffix().isEmpty()) return path + ".dat";
+  return path;
+}
+
+// The folder of the last datasheet file, or the home folder.
+QString LastFolder() {
+  const QString home = QDir::homePath() + "/";
+  const QString last = Settings::GetSetting("Settings", "LastDatFullName", home);
+  return Files::PathFromBytes(GetDir::GetDirName(Files::PathBytes(last)));
+}
+
+void SaveFileSettings(const QString& datFile, const QString& datFilePath) {
+  Settings::SaveSetting("Settings", "LastDatFullName", datFile);
+  Settings::SaveSetting("Settings", "LastDatDirectory", datFilePath);
+  Settings::SaveSetting("Settings", "PhotoDir", datFilePath);
+}
+
+// The index of a datasheet file: the program folder, its base name, ".ndx".
+QString IndexPathFor(const QString& datFile) {
+  return App::Join(App::Path(), Files::PathFromBytes(GetDir::GetBaseName(Files::PathBytes(datFile))) + ".ndx");
+}
+
+// The companion names derived from DatFile: listings, script, error and Street
+// Atlas files beside it, the index in the program folder.
+void DeriveNames(frmMain& m) {
+  const QString base = Files::PathFromBytes(GetDir::StripExtension(Files::PathBytes(m.DatFile)));
+  m.HclFile = base + ".hcl";
+  m.VclFile = base + ".vcl";
+  m.MsfFile = base + ".msf";
+  m.ErrFile = base + ".err";
+  m.SA6File = base + "_SA6.txt";
+  m.IndexFile = IndexPathFor(m.DatFile);
+}
+
+}  // namespace
+
+// Derives the companion names, loads the index (rebuilding it when missing or
+// stale), shows the path as the caption and enables the listing items whose
+// files exist.
+void frmMain::SetUpDatFile() {
+  DeriveNames(*this);
+
+  const std::string dat = Files::PathBytes(DatFile), ndx = Files::PathBytes(IndexFile);
+  const QFileInfo datInfo(DatFile);
+  if (!datInfo.exists()) {
+    // Nothing is open now: no later command may apply the old file's offsets.
+    modVornex::IndexLines.clear();
+    return;
+  }
+  const long long length = datInfo.size();
+  std::string err;
+  if (QFileInfo::exists(IndexFile)) {
+    if (!modVornex::LoadIndex(ndx, err)) {
+      modVornex::IndexLines.clear();
+      Ui::MsgBox(Files::PathFromBytes(err), Ui::Buttons::OK, Ui::Icon::Critical);
+      return;
+    }
+    // The end line is the next-to-last element (the last is the empty text
+    // after the final line end). An index without one is rebuilt like a stale one.
+    const auto& lines = modVornex::IndexLines;
+    long long recorded = -1;
+    if (lines.size() >= 2 && !modVornex::IsMarkLine(lines[lines.size() - 2]) && lines.back().empty() &&
+        lines[lines.size() - 2].size() >= 143)
+      recorded = static_cast<long long>(modVornex::LineOffset(lines[lines.size() - 2]));
+    if (recorded != length) {
+      bool ok = modVornex::CreateIndex(dat, ndx, err, dlgProcessing::Reporter());
+      if (dlgProcessing::Exists()) dlgProcessing::Instance()->hide();
+      if (ok) Ui::MsgBox("Index file created.");
+      else modVornex::IndexLines.clear();
+    }
+  } else {
+    dlgProcessing* d = dlgProcessing::Instance();
+    d->SetLines("Creating index...", "Please wait...");
+    d->SetBar(static_cast<int>(length / 5000), 1);
+    d->ShowNow();
+    repaint();
+    Pump::DoEvents();
+    bool ok = modVornex::CreateIndex(dat, ndx, err, dlgProcessing::Reporter());
+    d->hide();
+    if (ok) Ui::MsgBox("Index file created.");
+    else modVornex::IndexLines.clear();
+  }
+  setWindowTitle(DatFile);
+  Item("mnuViewHcl")->setEnabled(QFileInfo::exists(HclFile));
+  Item("mnuViewVcl")->setEnabled(QFileInfo::exists(VclFile));
+  Item("mnuViewError")->setEnabled(QFileInfo::exists(ErrFile));
+}
+
+void frmMain::mnuOpenDat_Click() {
+  try {
+    DatFilePath = LastFolder();
+    QString chosen = Ui::GetOpenFileName("Open Dat File", DatFilePath, kFilter);
+    if (chosen.isEmpty()) return;  // cancelled
+    chosen = WithDefaultExtension(chosen);
+    DatFile = chosen;
+    AddToMRUList(DatFile);
+    DatFilePath = Files::PathFromBytes(GetDir::GetDirName(Files::PathBytes(chosen)));
+    SaveFileSettings(DatFile, DatFilePath);
+    SetUpDatFile();
+  } catch (const std::exception& e) {
+    Ui::MsgBox(QString::fromLocal8Bit(e.what()));
+  }
+}
+
+void frmMain::mnuFileMRUItem_Click(int index) {
+  try {
+    if (index < 1 || index > MRUList.size()) return;
+    DatFile = MRUList[index - 1];
+    AddToMRUList(DatFile);
+    DatFilePath = Files::PathFromBytes(GetDir::GetDirName(Files::PathBytes(DatFile)));
+    SaveFileSettings(DatFile, DatFilePath);
+    SetUpDatFile();
+  } catch (const std::exception& e) {
+    Ui::MsgBox(QString::fromLocal8Bit(e.what()));
+  }
+}
+
+void frmMain::mnuFileNew_Click() {
+  try {
+    QString chosen = Ui::GetSaveFileName("Create Dat File", DatFilePath, kFilter, /*confirmOverwrite=*/false);
+    if (chosen.isEmpty()) return;  // cancelled
+    chosen = WithDefaultExtension(chosen);
+    if (QFileInfo::exists(chosen)) {
+      if (Ui::MsgBox("File exists.  Overwrite?", Ui::Buttons::YesNo, Ui::Icon::None, "Create Vornex File") !=
+          Ui::Answer::Yes)
+        return;
+      if (!QFile::remove(chosen)) {
+        Ui::MsgBox("Unable to delete " + chosen + ".", Ui::Buttons::OK, Ui::Icon::Critical, "New File");
+        return;
+      }
+      const QString ndx = IndexPathFor(chosen);
+      if (QFileInfo::exists(ndx)) QFile::remove(ndx);
+    }
+    DatFile = chosen;
+    DatFilePath = Files::PathFromBytes(GetDir::GetDirName(Files::PathBytes(chosen)));
+    SaveFileSettings(DatFile, DatFilePath);
+    DeriveNames(*this);
+    modVornex::IndexLines.clear();  // the new file has no datasheets
+    setWindowTitle(DatFile);
+    Item("mnuViewHcl")->setEnabled(false);
+    Item("mnuViewVcl")->setEnabled(false);
+    Item("mnuViewError")->setEnabled(false);
+  } catch (const std::exception& e) {
+    if (dlgProcessing::Exists()) dlgProcessing::Instance()->hide();
+    Ui::MsgBox(QString::fromLocal8Bit(e.what()), Ui::Buttons::OK, Ui::Icon::Critical, "New File");
+  }
+}
+
+void frmMain::LoadMRUList() {
+  MRUList.clear();
+  for (int i = 1; i <= kMruMax; ++i) {
+    const QString v = Settings::GetSetting("MRUList", QString("Name%1").arg(i), QString());
+    if (!v.isEmpty()) MRUList << v;
+  }
+  UpdateMRUMenu();
+}
+
+void frmMain::UpdateMRUMenu() {
+  for (int i = 1; i <= kMruMax; ++i) {
+    QAction* a = Item(QString("mnuFileMRUItem(%1)").arg(i));
+    if (!a) continue;
+    if (i <= MRUList.size()) {
+      // "&1 path": the digit is the access key; an "&" in the path is shown as is.
+      QString path = MRUList[i - 1];
+      a->setText(QString("&%1 ").arg(i) + path.replace("&", "&&"));
+      a->setVisible(true);
+    } else {
+      a->setVisible(false);
+    }
+  }
+  if (QAction* sep = Item("mnuFileMRUSep")) sep->setVisible(!MRUList.isEmpty());
+}
+
+void frmMain::AddToMRUList(const QString& path) {
+  for (int i = 0; i < MRUList.size(); ++i)
+    if (MRUList[i].compare(path, Qt::CaseInsensitive) == 0) {
+      MRUList.removeAt(i);
+      break;
+    }
+  MRUList.prepend(path);
+  while (MRUList.size() > kMruMax) MRUList.removeLast();
+  for (int i = 0; i < MRUList.size(); ++i) Settings::SaveSetting("MRUList", QString("Name%1").arg(i + 1), MRUList[i]);
+  UpdateMRUMenu();
+}

@@ -1,0 +1,165 @@
+// Main-window handlers: Reindex, compress and delete descriptions.
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <string>
+#include <vector>
+
+#include "app/ui/dlg_processing.h"
+#include "app/ui/frm_main.h"
+#include "app/ui/frm_select_points.h"
+#include "app/ui/maintenance.h"
+#include "datasheet/datasheet_store.h"
+#include "datasheet/mark_index.h"
+#include "platform/cp1252.h"
+#include "platform/files.h"
+#include "platform/pump.h"
+#include "platform/ui.h"
+#include "platform/wait_cursor.h"
+
+namespace {
+
+const QString kNoFileOpen = QStringLiteral("No datasheet file is open.");
+const QString kDeleteTitle = QStringLiteral("Delete Descriptions");
+const QString kNoneDeleted = QStringLiteral("\r\nNo description was deleted.");
+
+// The open datasheet file must exist before its length can be taken; false
+// (after telling the user) when it cannot.
+bool CheckDatFile(const QString& datFile) {
+  if (datFile.isEmpty()) {
+    Ui::MsgBox(kNoFileOpen, Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
+    return false;
+  }
+  if (!QFileInfo(datFile).isFile()) {
+    Ui::MsgBox(QString::fromStdString(modVornex::kDatFileMissing) + "\r\n" + datFile, Ui::Buttons::OK,
+               Ui::Icon::None, Ui::kTitle);
+    return false;
+  }
+  return true;
+}
+
+// The rebuild step every maintenance command ends with: the progress dialog
+// with the command's line, the bar's maximum from the file's length, the index
+// rebuilt (which hides the dialog). False when the rebuild failed; the index
+// build has then shown its own message.
+bool RebuildStep(frmMain* main, const QString& mainLine) {
+  dlgProcessing* d = dlgProcessing::Instance();
+  d->SetLines(mainLine, QStringLiteral("Please wait..."));
+  d->SetBar(static_cast<int>(Maintenance::RebuildBarMax(QFileInfo(main->DatFile).size())), 1);
+  d->ShowNow();
+  main->repaint();
+  Pump::DoEvents();
+  std::string err;
+  const bool ok = modVornex::CreateIndex(Files::PathBytes(main->DatFile), Files::PathBytes(main->IndexFile), err,
+                                         dlgProcessing::Reporter());
+  d->hide();
+  return ok;
+}
+
+}  // namespace
+
+void frmMain::mnuReindex_Click() {
+  Pump::BusyGuard busy;
+  if (!busy.acquired()) return;
+  if (!CheckDatFile(DatFile)) return;
+  // A failed rebuild has told its failure; "created" would not be true then.
+  if (!RebuildStep(this, QStringLiteral("Creating Index"))) return;
+  Ui::MsgBox(QStringLiteral("Index file created."), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
+}
+
+void frmMain::mnuCompDatFile_Click() {
+  Pump::BusyGuard busy;
+  if (!busy.acquired()) return;
+  if (!CheckDatFile(DatFile)) return;
+  std::string err;
+  modVornex::CompressDatFile(Files::PathBytes(DatFile), err, dlgProcessing::Reporter());
+  // The index is rebuilt whether or not the compression succeeded: it must
+  // describe the file as it now is.
+  RebuildStep(this, QStringLiteral("Reindexing file"));
+  repaint();
+  Ui::MsgBox(err.empty() ? QStringLiteral("File Compressed!") : Cp1252::ToQString(err), Ui::Buttons::OK,
+             Ui::Icon::None, Ui::kTitle);
+}
+
+void frmMain::mnuDelDesc_Click() {
+  Pump::BusyGuard busy;
+  if (!busy.acquired()) return;
+  if (DatFile.isEmpty()) {
+    Ui::MsgBox(kNoFileOpen, Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
+    return;
+  }
+  const std::vector<std::string> rows = Maintenance::DeletePickRows(modVornex::IndexLines);
+  if (rows.empty()) {
+    Ui::MsgBox(QStringLiteral("The index of the datasheet file lists no descriptions."), Ui::Buttons::OK,
+               Ui::Icon::None, Ui::kTitle);
+    return;
+  }
+
+  frmSelectPoints* picker = frmSelectPoints::Instance();
+  picker->lstPoints->clear();
+  picker->setWindowTitle(QStringLiteral("Select Points to Delete"));
+  for (const std::string& row : rows) picker->AddItem(row);
+  picker->Tag = QStringLiteral("Canceled");
+  Ui::ShowModal(picker);
+  picker->hide();
+  if (picker->Tag == QStringLiteral("Canceled")) return;
+
+  if (Ui::MsgBox(QStringLiteral("This will permanently remove these discriptions.\r\nContinue?"),
+                 Ui::Buttons::YesNo, Ui::Icon::None, kDeleteTitle, /*defaultButton=*/2) != Ui::Answer::Yes)
+    return;
+
+  WaitCursor wait;
+  // The rows in list order (sorted by the picker) and which are chosen.
+  std::vector<std::string> listRows;
+  std::vector<bool> selected;
+  std::vector<std::string> pids;
+  for (int i = 0; i < picker->lstPoints->count(); ++i) {
+    QListWidgetItem* item = picker->lstPoints->item(i);
+    listRows.push_back(Cp1252::FromQString(item->text()));
+    selected.push_back(item->isSelected());
+    if (item->isSelected()) pids.push_back(Maintenance::PidOfRow(listRows.back()));
+  }
+  if (listRows.empty()) return;
+
+  // Blanking goes by the offsets of the index: a stale index would blank the
+  // wrong bytes, so every chosen datasheet is checked before the first one is
+  // touched.
+  std::string err;
+  if (!Maintenance::IndexMatchesFile(Files::PathBytes(DatFile), pids, err)) {
+    wait.Restore();
+    Ui::MsgBox(Cp1252::ToQString(err) + kNoneDeleted, Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
+    return;
+  }
+
+  dlgProcessing* d = dlgProcessing::Instance();
+  d->setWindowTitle(QStringLiteral("Delete Description(s)"));
+  d->SetBar(static_cast<int>(listRows.size()), 0);
+  d->SetLines(QStringLiteral("Deleting descriptions"), QStringLiteral("Please wait..."));
+  d->ShowNow();
+  repaint();
+  Pump::DoEvents();
+
+  int count = 0;
+  Maintenance::BlankSelected(
+      Files::PathBytes(DatFile), listRows, selected, [d](int i) { d->Prgb->setValue(i); }, count, err);
+  if (!err.empty()) {
+    // The blanks went into a copy that is now removed: the file is as it was.
+    d->hide();
+    wait.Restore();
+    Ui::MsgBox(Cp1252::ToQString(err) + kNoneDeleted, Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
+    return;
+  }
+
+  modVornex::CompressDatFile(Files::PathBytes(DatFile), err, dlgProcessing::Reporter());
+  RebuildStep(this, QStringLiteral("Creating Index"));
+  wait.Restore();
+  if (!err.empty()) {
+    Ui::MsgBox(Cp1252::ToQString(err), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
+    return;
+  }
+  Ui::MsgBox(QString::fromStdString(Maintenance::DeletedMessage(count)), Ui::Buttons::OK, Ui::Icon::None,
+             kDeleteTitle);
+}

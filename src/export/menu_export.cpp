@@ -1,5 +1,0 @@
-// Main-window handlers: Export and the Google Earth view.
-#include "app/frm_main.h"
-
-void frmMain::mnuExport_Click() {}
-void frmMain::mnuViewGE_Click() {}

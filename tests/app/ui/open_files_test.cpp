@@ -1,0 +1,280 @@
+// Opening and creating datasheet files through the main window, and the
+// recent-file list, on real files with the settings store and the program
+// folder in temporary folders.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <string>
+
+#include "app/ui/dlg_processing.h"
+#include "app/ui/frm_main.h"
+#include "common/text.h"
+#include "core/datasheet_gen.h"
+#include "datasheet/mark_index.h"
+#include "gui/scripted_ui.h"
+#include "platform/settings.h"
+
+namespace {
+
+using testsupport::GuiTestEnv;
+using testsupport::ScriptedResponder;
+
+std::string Bytes(const QString& path) {
+  std::string b;
+  Text::ReadFileBytes(QFile::encodeName(path).toStdString(), b);
+  return b;
+}
+
+std::string Sheets(int count, std::uint64_t seed = 1) {
+  testsupport::DatasheetGen gen(seed);
+  std::string s;
+  for (int i = 0; i < count; ++i) s += gen.Next();
+  return s;
+}
+
+class OpenFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    modVornex::IndexLines.clear();
+    main_.setWindowTitle("before");
+  }
+  // Opens path through File > Open > Dat File; further prompts as scripted.
+  void Open(ScriptedResponder& ui, const QString& path) {
+    ui.ExpectOpenFile(path, "Open Dat File");
+  }
+  QString Mru(int i) { return main_.Item(QString("mnuFileMRUItem(%1)").arg(i))->text(); }
+  bool MruShown(int i) { return main_.Item(QString("mnuFileMRUItem(%1)").arg(i))->isVisible(); }
+
+  GuiTestEnv env_;
+  frmMain main_;
+};
+
+TEST_F(OpenFiles, MissingIndexIsBuiltWithTheProgressDialog) {
+  const QString dat = env_.Write("data/md.dat", Sheets(12));
+  env_.Write("data/md.hcl", "listing");
+  int shownWithCaption = 0;
+  ScriptedResponder ui;
+  ui.ExpectOpenFile(dat, "Open Dat File").ExpectMsgBox("Index file created.");
+  QObject::connect(dlgProcessing::Instance()->Prgb, &QProgressBar::valueChanged, [&](int) {
+    if (dlgProcessing::Instance()->isVisible() && dlgProcessing::Instance()->lblProcessing->text() == "Creating index...")
+      ++shownWithCaption;
+  });
+  main_.mnuOpenDat_Click();
+
+  ASSERT_EQ(ui.Prompts().size(), 2u);
+  EXPECT_EQ(ui.Prompts()[1].text, "Index file created.");
+  EXPECT_EQ(ui.Prompts()[1].title, "Kormanet");
+  EXPECT_EQ(ui.Prompts()[1].icon, Ui::Icon::None);
+  EXPECT_EQ(main_.DatFile, dat);
+  EXPECT_EQ(main_.DatFilePath, env_.Dir() + "/data/");
+  EXPECT_EQ(main_.windowTitle(), dat);
+  EXPECT_EQ(main_.IndexFile, env_.File("md.ndx"));  // in the program folder
+  EXPECT_EQ(main_.HclFile, env_.Dir() + "/data/md.hcl");
+  EXPECT_EQ(main_.SA6File, env_.Dir() + "/data/md_SA6.txt");
+  EXPECT_TRUE(QFileInfo::exists(main_.IndexFile));
+  EXPECT_EQ(modVornex::IndexLines.size(), 13u);
+  EXPECT_GT(shownWithCaption, 0);
+  EXPECT_FALSE(dlgProcessing::Instance()->isVisible());
+  EXPECT_EQ(dlgProcessing::Instance()->lblInfo->text(), "Please wait...");
+  EXPECT_EQ(dlgProcessing::Instance()->Prgb->maximum(), static_cast<int>(QFileInfo(dat).size() / 5000));
+  // Listing items follow their files.
+  EXPECT_TRUE(main_.Item("mnuViewHcl")->isEnabled());
+  EXPECT_FALSE(main_.Item("mnuViewVcl")->isEnabled());
+  EXPECT_FALSE(main_.Item("mnuViewError")->isEnabled());
+  // Settings and the recent-file list.
+  EXPECT_EQ(Settings::GetSetting("Settings", "LastDatFullName"), dat);
+  EXPECT_EQ(Settings::GetSetting("Settings", "LastDatDirectory"), env_.Dir() + "/data/");
+  EXPECT_EQ(Settings::GetSetting("Settings", "PhotoDir"), env_.Dir() + "/data/");
+  EXPECT_EQ(Settings::GetSetting("MRUList", "Name1"), dat);
+  EXPECT_EQ(Mru(1), "&1 " + dat);
+  EXPECT_TRUE(MruShown(1));
+  EXPECT_FALSE(MruShown(2));
+  EXPECT_TRUE(main_.Item("mnuFileMRUSep")->isVisible());
+}
+
+TEST_F(OpenFiles, CurrentIndexIsLoadedAndAStaleOneRebuilt) {
+  const QString dat = env_.Write("data/md.dat", Sheets(5));
+  std::string err;
+  ASSERT_TRUE(modVornex::CreateIndex(dat.toStdString(), env_.FilePathBytes("md.ndx"), err)) << err;
+  modVornex::IndexLines.clear();
+  {
+    ScriptedResponder ui;  // no message: the recorded length matches
+    ui.ExpectOpenFile(dat);
+    main_.mnuOpenDat_Click();
+  }
+  EXPECT_EQ(modVornex::IndexLines.size(), 7u);  // loaded: marks, end line, empty text
+  EXPECT_EQ(main_.windowTitle(), dat);
+
+  // The file was edited outside the program.
+  {
+    QFile f(dat);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write(Sheets(1, 9).c_str());
+  }
+  {
+    ScriptedResponder ui;
+    ui.ExpectOpenFile(dat).ExpectMsgBox("Index file created.");
+    main_.mnuOpenDat_Click();
+  }
+  EXPECT_EQ(modVornex::IndexLines.size(), 7u);  // built: six marks and the end line
+  EXPECT_EQ(modVornex::LineOffset(modVornex::IndexLines.back()), static_cast<std::uint64_t>(QFileInfo(dat).size()));
+  EXPECT_NE(Bytes(main_.IndexFile).find(modVornex::IndexLines[5]), std::string::npos);
+}
+
+TEST_F(OpenFiles, SameNameInTwoFoldersSharesTheIndex) {
+  const QString a = env_.Write("a/md.dat", Sheets(3, 1));
+  const QString b = env_.Write("b/md.dat", Sheets(4, 2));
+  {
+    ScriptedResponder ui;
+    ui.ExpectOpenFile(a).ExpectMsgBox("Index file created.");
+    main_.mnuOpenDat_Click();
+  }
+  {
+    ScriptedResponder ui;  // the shared md.ndx records a's length
+    ui.ExpectOpenFile(b).ExpectMsgBox("Index file created.");
+    main_.mnuOpenDat_Click();
+  }
+  EXPECT_EQ(main_.IndexFile, env_.File("md.ndx"));
+  EXPECT_EQ(modVornex::IndexLines.size(), 5u);
+}
+
+TEST_F(OpenFiles, APathThatDoesNotExistClearsTheIndexAndKeepsTheCaption) {
+  const QString dat = env_.Write("data/md.dat", Sheets(2));
+  {
+    ScriptedResponder ui;
+    ui.ExpectOpenFile(dat).ExpectMsgBox("Index file created.");
+    main_.mnuOpenDat_Click();
+  }
+  ASSERT_FALSE(modVornex::IndexLines.empty());
+  const QString none = env_.Dir() + "/data/typed.dat";
+  {
+    ScriptedResponder ui;
+    ui.ExpectOpenFile(none);
+    main_.mnuOpenDat_Click();
+  }
+  EXPECT_EQ(main_.DatFile, none);
+  EXPECT_EQ(main_.windowTitle(), dat);
+  EXPECT_TRUE(modVornex::IndexLines.empty());
+  EXPECT_EQ(Settings::GetSetting("Settings", "LastDatFullName"), none);
+  EXPECT_EQ(main_.MRUList, (QStringList{none, dat}));
+  EXPECT_FALSE(QFileInfo::exists(none));
+
+  // Cancelling the dialog changes nothing.
+  ScriptedResponder ui;
+  ui.ExpectOpenFile(QString());
+  main_.mnuOpenDat_Click();
+  EXPECT_EQ(main_.DatFile, none);
+  EXPECT_EQ(main_.MRUList.size(), 2);
+}
+
+TEST_F(OpenFiles, RecentFileList) {
+  // A stored list with gaps: the non-empty keys in key order, duplicates kept.
+  Settings::SaveSetting("MRUList", "Name1", "");
+  Settings::SaveSetting("MRUList", "Name2", "/x/one.dat");
+  Settings::SaveSetting("MRUList", "Name4", "/x/two & more.dat");
+  main_.LoadMRUList();
+  EXPECT_EQ(main_.MRUList, (QStringList{"/x/one.dat", "/x/two & more.dat"}));
+  EXPECT_EQ(Mru(1), "&1 /x/one.dat");
+  EXPECT_EQ(Mru(2), "&2 /x/two && more.dat");
+  EXPECT_TRUE(MruShown(2));
+  EXPECT_FALSE(MruShown(3));
+  EXPECT_TRUE(main_.Item("mnuFileMRUSep")->isVisible());
+
+  struct Step {
+    QString add;
+    QStringList expected;
+  } steps[] = {
+      {"/x/ONE.dat", {"/x/ONE.dat", "/x/two & more.dat"}},  // same file without regard to case: moves up
+      {"/x/two & more.dat", {"/x/two & more.dat", "/x/ONE.dat"}},
+  };
+  for (const Step& s : steps) {
+    main_.AddToMRUList(s.add);
+    EXPECT_EQ(main_.MRUList, s.expected);
+  }
+  for (int i = 3; i <= 9; ++i) main_.AddToMRUList(QString("/y/f%1.dat").arg(i));
+  ASSERT_EQ(main_.MRUList.size(), 8);
+  EXPECT_EQ(main_.MRUList.first(), "/y/f9.dat");
+  EXPECT_EQ(main_.MRUList.last(), "/x/two & more.dat");  // "/x/ONE.dat" left the list
+  for (int i = 1; i <= 8; ++i) {
+    EXPECT_EQ(Settings::GetSetting("MRUList", QString("Name%1").arg(i)), main_.MRUList[i - 1]);
+    EXPECT_TRUE(MruShown(i));
+  }
+
+  // An empty list hides the items and the separator.
+  for (int i = 1; i <= 8; ++i) Settings::SaveSetting("MRUList", QString("Name%1").arg(i), "");
+  main_.LoadMRUList();
+  EXPECT_FALSE(MruShown(1));
+  EXPECT_FALSE(main_.Item("mnuFileMRUSep")->isVisible());
+}
+
+TEST_F(OpenFiles, RecentItemOpensItsFile) {
+  const QString dat = env_.Write("data/md.dat", Sheets(3));
+  main_.MRUList = {"/elsewhere/other.dat", dat};
+  ScriptedResponder ui;
+  ui.ExpectMsgBox("Index file created.");
+  main_.mnuFileMRUItem_Click(2);
+  EXPECT_EQ(main_.DatFile, dat);
+  EXPECT_EQ(main_.MRUList, (QStringList{dat, "/elsewhere/other.dat"}));
+  EXPECT_EQ(main_.windowTitle(), dat);
+  EXPECT_EQ(modVornex::IndexLines.size(), 4u);
+  EXPECT_EQ(Settings::GetSetting("Settings", "PhotoDir"), env_.Dir() + "/data/");
+}
+
+TEST_F(OpenFiles, NewOnAnExistingFile) {
+  const QString open = env_.Write("data/open.dat", Sheets(2, 3));
+  const QString target = env_.Write("data/new.dat", Sheets(3, 4));
+  env_.Write("new.ndx", "old index");
+  env_.Write("data/open.hcl", "x");
+  {
+    ScriptedResponder ui;
+    ui.ExpectOpenFile(open).ExpectMsgBox("Index file created.");
+    main_.mnuOpenDat_Click();
+  }
+  const std::string targetBytes = Bytes(target);
+  const auto lines = modVornex::IndexLines;
+  {
+    ScriptedResponder ui;
+    ui.ExpectSaveFile(target, "Create Dat File").ExpectMsgBox("File exists.  Overwrite?", Ui::Answer::No);
+    main_.mnuFileNew_Click();
+    ASSERT_EQ(ui.Prompts().size(), 2u);
+    EXPECT_EQ(ui.Prompts()[1].title, "Create Vornex File");
+    EXPECT_EQ(ui.Prompts()[1].buttons, Ui::Buttons::YesNo);
+    EXPECT_EQ(ui.Prompts()[1].defaultButton, 1);  // Yes
+    EXPECT_EQ(ui.Prompts()[1].icon, Ui::Icon::None);
+  }
+  EXPECT_EQ(Bytes(target), targetBytes);
+  EXPECT_EQ(Bytes(env_.File("new.ndx")), "old index");
+  EXPECT_EQ(main_.DatFile, open);
+  EXPECT_EQ(modVornex::IndexLines, lines);
+  EXPECT_TRUE(main_.Item("mnuViewHcl")->isEnabled());
+
+  {
+    ScriptedResponder ui;
+    ui.ExpectSaveFile(target).ExpectMsgBox("File exists.  Overwrite?", Ui::Answer::Yes);
+    main_.mnuFileNew_Click();
+  }
+  EXPECT_FALSE(QFileInfo::exists(target));
+  EXPECT_FALSE(QFileInfo::exists(env_.File("new.ndx")));
+  EXPECT_EQ(main_.DatFile, target);
+  EXPECT_EQ(main_.windowTitle(), target);
+  EXPECT_EQ(main_.IndexFile, env_.File("new.ndx"));
+  EXPECT_TRUE(modVornex::IndexLines.empty());
+  EXPECT_FALSE(main_.Item("mnuViewHcl")->isEnabled());
+  EXPECT_FALSE(main_.Item("mnuViewVcl")->isEnabled());
+  EXPECT_FALSE(main_.Item("mnuViewError")->isEnabled());
+  EXPECT_EQ(Settings::GetSetting("Settings", "LastDatFullName"), target);
+  EXPECT_EQ(main_.MRUList, (QStringList{open}));  // New does not add to the list
+
+  // A new name that does not exist yet: no question; the default extension.
+  ScriptedResponder ui;
+  ui.ExpectSaveFile(env_.Dir() + "/data/fresh");
+  main_.mnuFileNew_Click();
+  EXPECT_EQ(main_.DatFile, env_.Dir() + "/data/fresh.dat");
+  EXPECT_FALSE(QFileInfo::exists(main_.DatFile));
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+// The configuration file, the support-file check and the path functions.
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "app/ui/check_load_files.h"
+#include "app/get_dir.h"
+#include "common/config.h"
+#include "gui/scripted_ui.h"
+
+using testsupport::GuiTestEnv;
+
+namespace {
+const std::string kGrs80 = "ELLIPSOID A=6378137\r\nELLIPSOID E2=0.00669438002290\r\n";
+}
+
+TEST(CheckLoadFiles, ShippedFilesAreComplete) {
+  GuiTestEnv env;
+  std::string err;
+  CheckLoadFiles(err);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(Config::SupportPath, env.DirBytes() + "/");
+  EXPECT_DOUBLE_EQ(Config::EllipsoidA, 6378137.0);
+  EXPECT_DOUBLE_EQ(Config::EllipsoidE2, 0.00669438002290);
+  EXPECT_DOUBLE_EQ(Config::EllipsoidEp2, 0.00669438002290 / (1 - 0.00669438002290));
+  std::string ell;
+  CheckEllipsoid(ell);
+  EXPECT_EQ(ell, "");
+}
+
+TEST(CheckLoadFiles, LineRules) {
+  struct Case {
+    const char* name;
+    std::string ini;
+    std::string state, country, hemi1, units;
+  };
+  const Case cases[] = {
+      {"blanks around the equals sign are another key", kGrs80 + "STATE = MD\r\n", "", "", "", ""},
+      {"lower-case key and value are upper-cased", kGrs80 + "state=md\r\n", "MD", "", "", ""},
+      {"trailing blank kept", kGrs80 + "STATE=MD \r\n", "MD ", "", "", ""},
+      {"leading blank kept", kGrs80 + "COUNTRY= us\r\n", "", " US", "", ""},
+      {"last duplicate wins", kGrs80 + "STATE=MD\r\nSTATE=DE\r\n", "DE", "", "", ""},
+      {"lines without = and empty lines ignored", kGrs80 + "\r\n; a comment\r\nHEMI1=n\r\nUNITS=m=ft\r\n", "",
+       "", "N", "M=FT"},
+      {"no line end after the last line", kGrs80 + "HEMI1=S", "", "", "S", ""},
+      {"LF alone does not end a line", kGrs80 + "STATE=MD\nCOUNTRY=US\r\n", "MD\nCOUNTRY=US", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GuiTestEnv env;
+    env.Write("Kormanet.ini", c.ini);
+    std::string err;
+    CheckLoadFiles(err);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(Config::IniState, c.state);
+    EXPECT_EQ(Config::IniCountry, c.country);
+    EXPECT_EQ(Config::IniHemi1, c.hemi1);
+    EXPECT_EQ(Config::IniUnits, c.units);
+  }
+}
+
+TEST(CheckLoadFiles, Ellipsoid) {
+  struct Case {
+    const char* name;
+    std::string ini;
+    double a, e2, ep2;
+    std::string problems;
+  };
+  const std::string badA = "ELLIPSOID A= is missing or not greater than 0\r\n";
+  const std::string badE2 = "ELLIPSOID E2= is missing or not at least 0 and less than 1\r\n";
+  const Case cases[] = {
+      {"no ellipsoid keys", "STATE=MD\r\n", 0, 0, 0, badA + badE2},
+      {"empty file", "", 0, 0, 0, badA + badE2},
+      {"not a number gives 0", "ELLIPSOID A=abc\r\nELLIPSOID E2=0.5\r\n", 0, 0.5, 1.0, badA},
+      {"numeric value of a text", "ellipsoid a= 6378 137m\r\nELLIPSOID E2=0\r\n", 6378137, 0, 0, ""},
+      {"negative axis", "ELLIPSOID A=-1\r\nELLIPSOID E2=0.006\r\n", -1, 0.006, 0.006 / 0.994, badA},
+      {"e2 of 1", "ELLIPSOID A=6378137\r\nELLIPSOID E2=1\r\n", 6378137, 1, 0, badE2},
+      {"negative e2", "ELLIPSOID A=6378137\r\nELLIPSOID E2=-0.1\r\n", 6378137, -0.1, 0, badE2},
+      {"e2 missing", "ELLIPSOID A=6378137\r\n", 6378137, 0, 0, badE2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GuiTestEnv env;
+    env.Write("Kormanet.ini", c.ini);
+    std::string err, ell;
+    CheckLoadFiles(err);
+    CheckEllipsoid(ell);
+    EXPECT_EQ(err, "");
+    EXPECT_DOUBLE_EQ(Config::EllipsoidA, c.a);
+    EXPECT_DOUBLE_EQ(Config::EllipsoidE2, c.e2);
+    EXPECT_DOUBLE_EQ(Config::EllipsoidEp2, c.ep2);
+    EXPECT_EQ(ell, c.problems);
+  }
+}
+
+TEST(CheckLoadFiles, MissingFilesInOrder) {
+  {
+    GuiTestEnv env;
+    QFile::remove(env.File("Kormanet.ini"));
+    QFile::remove(env.File("Zones.txt"));
+    std::string err = "";
+    CheckLoadFiles(err);
+    EXPECT_EQ(err, "Kormanet.ini\r\n");  // nothing else is looked for
+  }
+  {
+    GuiTestEnv env;
+    for (const char* f : {"Towns.txt", "Contrib.dat", "Groups.dat"}) QFile::remove(env.File(f));
+    QFile::rename(env.File("Zones.txt"), env.File("ZONES.TXT"));  // found without regard to case
+    std::string err;
+    CheckLoadFiles(err);
+    EXPECT_EQ(err, "Contrib.dat\r\nGroups.dat\r\nTowns.txt\r\n");
+  }
+}
+
+TEST(CheckLoadFiles, PathValuesKeepTheirCase) {
+  GuiTestEnv env;
+  // Support files in a folder of their own, named with capitals and a blank.
+  QDir(env.Dir()).mkdir("Support Files");
+  for (const char* f : kSupportFiles) QFile::rename(env.File(f), env.File(QString("Support Files/") + f));
+  struct Case {
+    std::string value;     // SUPPORT FILE PATH=
+    std::string expected;  // Config::SupportPath
+    std::string missing;
+  };
+  const std::string all = "Contrib.dat\r\nCountry.dat\r\nGroups.dat\r\nMonument_Category.dat\r\nZones.txt\r\n"
+                          "Horizontal_Datum.dat\r\nEllipsoid.dat\r\nTowns.txt\r\n";
+  const Case cases[] = {
+      {env.DirBytes() + "/Support Files/", env.DirBytes() + "/Support Files/", ""},
+      {env.DirBytes() + "/Support Files", env.DirBytes() + "/Support Files", ""},  // joined safely
+      {"Support Files", env.DirBytes() + "/Support Files", ""},                   // from the program folder
+      {env.DirBytes() + "/SUPPORT FILES", env.DirBytes() + "/SUPPORT FILES", all},
+      {"", env.DirBytes() + "/", all},  // empty: the program folder
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    env.Write("Kormanet.ini", kGrs80 + "SUPPORT FILE PATH=" + c.value + "\r\nHELP FILE=Help/Kormanet.html\r\n");
+    std::string err;
+    CheckLoadFiles(err);
+    EXPECT_EQ(Config::SupportPath, c.expected);
+    EXPECT_EQ(err, c.missing);
+    EXPECT_EQ(Config::HelpFile, env.DirBytes() + "/Help/Kormanet.html");
+  }
+}
+
+TEST(GetDir, PathFunctions) {
+  struct Case {
+    std::string path, dir, stripped, base;
+  };
+  const Case cases[] = {
+      {"/data/md.dat", "/data/", "/data/md", "md"},
+      {"c:\\data\\md.dat", "c:\\data\\", "c:\\data\\md", "md"},
+      {"/data\\mixed/md.dat", "/data\\mixed/", "/data\\mixed/md", "md"},
+      {"md.dat", "", "md", ""},
+      {"/data/md", "/data/", "/data/md", ""},
+      {"/data/md.old.dat", "/data/", "/data/md.old", "md.old"},
+      {"/my.data/md", "/my.data/", "/my.data/md", ""},  // a full stop in a folder is no extension
+      {"/data/.dat", "/data/", "/data/", ""},
+      {"/data/", "/data/", "/data/", ""},
+      {"", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(GetDir::GetDirName(c.path), c.dir);
+    EXPECT_EQ(GetDir::StripExtension(c.path), c.stripped);
+    EXPECT_EQ(GetDir::GetBaseName(c.path), c.base);
+  }
+}
