@@ -1,0 +1,213 @@
+// The one writer of the user's files (see user_file.h).
+#include "common/user_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+
+namespace UserFile {
+namespace {
+
+std::function<int(Op)>& Hook() {
+  static std::function<int(Op)> hook;
+  return hook;
+}
+
+// The error number the hook injects for op, 0 to run the call.
+int Injected(Op op) {
+  const auto& h = Hook();
+  return h ? h(op) : 0;
+}
+
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+constexpr std::size_t kBufferSize = 1 << 20;
+
+}  // namespace
+
+bool IsReadOnly(const std::string& path) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  if (!(st.st_mode & S_IWUSR)) return true;
+  return ::access(path.c_str(), W_OK) != 0;
+}
+
+std::string ResolveTarget(const std::string& path) {
+  namespace fs = std::filesystem;
+  fs::path p(path);
+  std::error_code ec;
+  for (int depth = 0; depth < 40; ++depth) {
+    if (!fs::is_symlink(fs::symlink_status(p, ec)) || ec) break;
+    fs::path to = fs::read_symlink(p, ec);
+    if (ec) break;
+    p = to.is_absolute() ? to : p.parent_path() / to;
+  }
+  return p.lexically_normal().string();
+}
+
+std::string WorkPathFor(const std::string& target) {
+  const std::string folder = FolderOf(target);
+  return (folder == "/" ? std::string("/") : folder + "/") + "." + NameOf(target) + ".kn-work";
+}
+
+Writer::~Writer() { Abandon(); }
+
+bool Writer::Fail(const std::string& what, int errNo, std::string& err) {
+  errNo_ = errNo;
+  err = what + ": " + std::strerror(errNo);
+  Abandon();
+  return false;
+}
+
+bool Writer::Open(const std::string& target, std::string& err, bool sync) {
+  Abandon();
+  err.clear();
+  errNo_ = 0;
+  groupChanged_ = false;
+  sync_ = sync;
+  target_ = ResolveTarget(target);
+  work_ = WorkPathFor(target_);
+  if (IsReadOnly(target_)) {
+    errNo_ = EACCES;
+    err = target_ + " is read-only.";
+    return false;
+  }
+  open_ = true;
+  // A leftover of a crashed run is replaced; O_EXCL with O_NOFOLLOW never
+  // writes through a link planted in its place.
+  ::unlink(work_.c_str());
+  int injected = Injected(Op::Open);
+  fd_ = injected ? -1 : ::open(work_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd_ < 0) {
+    const int e = injected ? injected : errno;
+    open_ = false;
+    errNo_ = e;
+    err = "Unable to create a work file in " + FolderOf(target_) + ": " + std::strerror(e);
+    return false;
+  }
+  buf_.clear();
+  buf_.reserve(kBufferSize);
+  return true;
+}
+
+bool Writer::Flush(std::string& err) {
+  const char* p = buf_.data();
+  std::size_t left = buf_.size();
+  while (left > 0) {
+    const int injected = Injected(Op::Write);
+    const ssize_t w = injected ? -1 : ::write(fd_, p, left);
+    if (w < 0) {
+      const int e = injected ? injected : errno;
+      if (e == EINTR) continue;
+      return Fail("Unable to write " + target_, e, err);
+    }
+    p += w;
+    left -= static_cast<std::size_t>(w);
+  }
+  buf_.clear();
+  return true;
+}
+
+bool Writer::Write(std::string_view bytes, std::string& err) {
+  if (!open_ || fd_ < 0) {
+    err = "Unable to write " + target_ + ": the work file is not open.";
+    return false;
+  }
+  if (buf_.size() + bytes.size() > kBufferSize) {
+    if (!Flush(err)) return false;
+    if (bytes.size() >= kBufferSize) {
+      buf_.assign(bytes.data(), bytes.size());
+      const bool ok = Flush(err);
+      buf_.reserve(kBufferSize);
+      return ok;
+    }
+  }
+  buf_.append(bytes.data(), bytes.size());
+  return true;
+}
+
+void Writer::ReleaseHandle() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+bool Writer::Commit(std::string& err) {
+  err.clear();
+  if (!open_) {
+    err = "Unable to write " + target_ + ": the work file is not open.";
+    return false;
+  }
+  if (fd_ >= 0) {
+    if (!Flush(err)) return false;
+  } else {
+    // Written by another library: open it again to sync it and set its mode.
+    fd_ = ::open(work_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd_ < 0) return Fail("Unable to write " + target_, errno, err);
+  }
+  struct stat st{};
+  if (::stat(target_.c_str(), &st) == 0) {
+    if (::fchmod(fd_, st.st_mode & 07777) != 0) return Fail("Unable to write " + target_, errno, err);
+    struct stat mine{};
+    if (::fstat(fd_, &mine) == 0 && mine.st_gid != st.st_gid && ::fchown(fd_, static_cast<uid_t>(-1), st.st_gid) != 0)
+      groupChanged_ = true;
+  }
+  if (sync_) {
+    const int injected = Injected(Op::Sync);
+    if (injected || ::fsync(fd_) != 0) return Fail("Unable to write " + target_, injected ? injected : errno, err);
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  {
+    const int injected = Injected(Op::Close);
+    const int rc = ::close(fd);
+    if (injected || rc != 0) return Fail("Unable to write " + target_, injected ? injected : errno, err);
+  }
+  {
+    const int injected = Injected(Op::Rename);
+    if (injected || std::rename(work_.c_str(), target_.c_str()) != 0)
+      return Fail("Unable to replace " + target_, injected ? injected : errno, err);
+  }
+  open_ = false;
+  if (sync_) {
+    // The rename itself reaches the disk with the folder; a folder that cannot
+    // be synced (some file systems refuse) still holds the complete new file.
+    const int dir = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+  }
+  return true;
+}
+
+void Writer::Abandon() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (open_) ::unlink(work_.c_str());
+  open_ = false;
+  buf_.clear();
+}
+
+bool WriteWhole(const std::string& target, std::string_view bytes, std::string& err, bool sync) {
+  Writer w;
+  return w.Open(target, err, sync) && w.Write(bytes, err) && w.Commit(err);
+}
+
+void SetFaultHook(std::function<int(Op)> hook) { Hook() = std::move(hook); }
+
+}  // namespace UserFile

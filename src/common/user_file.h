@@ -1,0 +1,92 @@
+#pragma once
+// The one writer of the user's files: every rewrite of a datasheet file, an
+// index, an editor text, a PDF, a report or an export output goes through it.
+//
+// A rewrite never leaves the target half written. The new bytes go to a work
+// file of a fixed name beside the target (".<name>.kn-work" in the target's
+// folder, so a crashed run's leftover is replaced by the next run, and no file
+// dialog filtering on the target's extension offers it). Every write and the
+// close are checked; the work file is synced to disk, given the target's
+// permission bits (and its group where this user may set it), and renamed over
+// the target in one step; then the folder is synced so the rename survives a
+// crash. A target that is a symbolic link is followed: the file it names is
+// replaced and the link stays. On any failure the work file is removed, the
+// target is byte-identical to what it was, and the error text names the file
+// and the system's error text.
+//
+// Files that can be derived again (the index) may skip both syncs.
+//
+// Standard library and POSIX only.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace UserFile {
+
+// "Read-only" for the program: this user may not write the file (the system's
+// access test), or its owner-write bit is clear. Root passes the access test on
+// every file, so the owner bit keeps the sense the user sees in a file manager.
+// A file that does not exist is not read-only.
+bool IsReadOnly(const std::string& path);
+
+// The path a rewrite replaces: a symbolic link resolved to the file it names
+// (relative links against the link's folder); any other path unchanged.
+std::string ResolveTarget(const std::string& path);
+
+// The work file beside a (resolved) target: "<folder>/.<name>.kn-work".
+std::string WorkPathFor(const std::string& target);
+
+// A streaming rewrite of one file. Open, Write as often as needed, Commit.
+// Destroying a writer that was not committed removes its work file.
+class Writer {
+ public:
+  Writer() = default;
+  ~Writer();
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
+  // Creates the work file beside target (resolved as ResolveTarget does).
+  // sync: force the file and its folder to disk at Commit.
+  bool Open(const std::string& target, std::string& err, bool sync = true);
+  // Appends bytes (buffered; large writes go straight through).
+  bool Write(std::string_view bytes, std::string& err);
+  // Flushes, syncs, closes, copies the target's permissions and group, renames
+  // the work file over the target and syncs the folder.
+  bool Commit(std::string& err);
+  // Removes the work file; the target stays as it was.
+  void Abandon();
+
+  // For a work file that another library writes by its path (a PDF job): the
+  // writer closes its handle after Open, the library writes WorkPath(), and
+  // Commit checks, syncs and renames it as it would its own bytes.
+  void ReleaseHandle();
+
+  const std::string& WorkPath() const { return work_; }
+  const std::string& TargetPath() const { return target_; }
+  // After Commit: the target existed with a group that this user could not give
+  // the new file (it now has the user's own group).
+  bool GroupChanged() const { return groupChanged_; }
+  // The system's error number of the last failure (0 if none).
+  int ErrorNumber() const { return errNo_; }
+
+ private:
+  bool Flush(std::string& err);
+  bool Fail(const std::string& what, int errNo, std::string& err);
+  int fd_ = -1;
+  bool sync_ = true;
+  bool open_ = false;
+  bool groupChanged_ = false;
+  int errNo_ = 0;
+  std::string target_, work_, buf_;
+};
+
+// The whole new content of target in one call.
+bool WriteWhole(const std::string& target, std::string_view bytes, std::string& err, bool sync = true);
+
+// Test hook: every system call of the writer asks the hook first; a non-zero
+// answer is taken as that call failing with that error number. nullptr (the
+// default) lets every call run.
+enum class Op { Open, Write, Sync, Close, Rename };
+void SetFaultHook(std::function<int(Op)> hook);
+
+}  // namespace UserFile
