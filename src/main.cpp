@@ -1,4 +1,4 @@
 // Entry point: hands over to the start procedure.
-#include "app/start.h"
+#include "app/ui/start.h"
 
 int main(int argc, char** argv) { return Start::Main(argc, argv); }
