@@ -126,6 +126,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     p.kind = Kind::InputBox;
     p.title = title;
     p.text = prompt;
+    p.defaultText = defaultText;
     p.buttons = Buttons::OKCancel;
     Reply r = Ask(p);
     return r.answer == Answer::OK ? r.text : QString();

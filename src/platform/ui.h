@@ -58,6 +58,7 @@ struct Prompt {
   Buttons buttons = Buttons::OK;
   int defaultButton = 1;  // message boxes: the button Enter presses (1-based)
   QString filter;    // file dialogs
+  QString defaultText;  // input boxes: the answer proposed
   QWidget* window = nullptr;  // Modal: the window shown
   QPrinter* printer = nullptr;  // Printer: the printer to set up
 };
