@@ -2,6 +2,9 @@
 // scanner and the parser (as the export uses them) and through the mark index
 // build (as opening a datasheet file does). Any crash, hang or sanitizer report
 // is a fault.
+//
+// An input whose first byte is 0xF1 to 0xF4 goes to the readers of the
+// hand-held GPS files instead (FuzzHandheldFiles).
 #include <unistd.h>
 
 #include <cstddef>
@@ -15,6 +18,11 @@
 #include "common/text.h"
 #include "datasheet/datasheet_parser.h"
 #include "datasheet/mark_index.h"
+#include "handheld/delimited_to_hh.h"
+#include "handheld/garmin_to_hh.h"
+#include "handheld/gpx_to_hh.h"
+#include "handheld/hh_record.h"
+#include "handheld/text_positions.h"
 
 namespace {
 
@@ -37,10 +45,78 @@ struct Work {
   }
 };
 
+// Every HH line a reader wrote: six fields and CR LF, no line break inside.
+void CheckHHLines(const std::string& out, long records) {
+  long n = 0;
+  std::size_t start = 0;
+  for (std::size_t end; (end = out.find("\r\n", start)) != std::string::npos; start = end + 2, ++n) {
+    const std::string_view line(out.data() + start, end - start);
+    if (line.find_first_of("\r\n") != std::string_view::npos) __builtin_trap();
+    if (modVornex::SplitHHLine(line).size() != modVornex::HHField::Count) __builtin_trap();
+  }
+  if (start != out.size() || (records >= 0 && n != records)) __builtin_trap();
+}
+
+void CheckConversion(const modVornex::HHConversion& r) {
+  if (!r.ErrMsg.empty() && (!r.Output.empty() || r.Records != 0)) __builtin_trap();
+  CheckHHLines(r.Output, r.Records);
+}
+
+// The hand-held GPS files, chosen by the first byte:
+//   0xF1  the rest as a GPX file
+//   0xF2  the rest as a Garmin waypoint text
+//   0xF3  a delimited text: byte 1 the delimiter, byte 2 the latitude and
+//         longitude column types, byte 3 the order and technique, then the text
+//   0xF4  the rest as a datasheet file scanned for positions in its texts
+// Returns false for any other input.
+bool FuzzHandheldFiles(const std::uint8_t* data, std::size_t size) {
+  if (size == 0 || data[0] < 0xF1 || data[0] > 0xF4) return false;
+  const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+  for (std::string_view line : modVornex::HHFileLines(rest))
+    if (line.find_first_of("\r\n") != std::string_view::npos) __builtin_trap();
+  switch (data[0]) {
+    case 0xF1: CheckConversion(modVornex::ConvertGpxToHH(rest, "AGENCY")); break;
+    case 0xF2: CheckConversion(modVornex::ConvertGarminToHH(rest, "A|B")); break;
+    case 0xF3: {
+      if (rest.size() < 3) break;
+      const auto b = [&](std::size_t i) { return static_cast<unsigned char>(rest[i]); };
+      // The ten latitude types are 8-17 of the list (or the one-column
+      // position, 28), the longitude types 18-27.
+      const unsigned latType = b(1) % 11, lonType = (b(1) / 11) % 10;
+      std::vector<std::string> types = {"PID", "Designation", "N/S Hemisphere", "E/W Hemisphere",
+                                        modVornex::kDataTypes[latType < 10 ? 8 + latType : 28],
+                                        modVornex::kDataTypes[18 + lonType]};
+      if (b(2) & 0x10) types[2] = types[3] = "Other (ignore)";
+      static const char* const kTech[] = {"W", "X", "5", ""};
+      modVornex::DelimOptions o;
+      o.Delimiter = rest[0];
+      o.Order = b(2) & 4 ? "3" : "4";
+      o.Technique = kTech[b(2) & 3];
+      o.Agency = "VIRARA";
+      CheckConversion(modVornex::ConvertDelimitedToHH(rest.substr(3), modVornex::ColumnRoles(types), o));
+      break;
+    }
+    case 0xF4: {
+      modVornex::TextPositionScan scan;
+      for (const std::string& line : Text::SplitLines(rest)) {
+        scan.Line(line);
+        std::string lat, lon, err;
+        WriteDesc::FindLatLonInText(line, lat, lon, err);
+        if ((!lat.empty() && lat[0] != 'N') || (!lon.empty() && lon[0] != 'W')) __builtin_trap();
+        if (WriteDesc::MakeCharPattern(line).size() != line.size()) __builtin_trap();
+      }
+      CheckHHLines(scan.HH(), scan.HHLines());
+      break;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Work work;
+  if (FuzzHandheldFiles(data, size)) return 0;
   std::string text(reinterpret_cast<const char*>(data), size);
 
   // The export's road: split, find the datasheets, clear and parse each. The

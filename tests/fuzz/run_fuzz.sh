@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the datasheet fuzz target with libFuzzer, AddressSanitizer and UBSan and
-# runs it over a copy of the committed seed corpus.
+# runs it over a copy of the committed seed corpus, to which the hand-held file
+# fixtures are added behind their selector bytes (see datasheet_fuzz.cpp).
 #   run_fuzz.sh <source dir> <work dir> <seconds>
 # Exit 77 (test skipped) when clang++ or its fuzzer runtime is missing.
 set -eu
@@ -14,11 +15,14 @@ if ! command -v "$CXX" >/dev/null 2>&1; then
 fi
 mkdir -p "$WORK"
 BIN="$WORK/datasheet_fuzz"
-if ! "$CXX" -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+# The GPX reader uses QtCore's XML reader.
+QT_CORE_FLAGS=$(pkg-config --cflags --libs Qt6Core)
+if ! "$CXX" -std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
     -DKN_VERSION_MAJOR=1 -DKN_VERSION_MINOR=0 -DKN_VERSION_REVISION=0 \
     -DKN_SUPPORT_DIR_DEFAULT="\"$SRC/support\"" \
     -I"$SRC/src" "$SRC/tests/fuzz/datasheet_fuzz.cpp" \
     "$SRC"/src/common/*.cpp "$SRC"/src/datasheet/*.cpp "$SRC"/src/geodesy/*.cpp \
+    "$SRC"/src/app/get_dir.cpp "$SRC"/src/handheld/*.cpp $QT_CORE_FLAGS \
     -o "$BIN"; then
   # A missing fuzzer runtime is a machine without the tools, not a fault.
   if ! echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long){return 0;}' |
@@ -32,6 +36,14 @@ CORPUS="$WORK/corpus"
 rm -rf "$CORPUS"
 mkdir -p "$CORPUS"
 cp "$SRC"/tests/fuzz/corpus/* "$CORPUS"/
+# Hand-held file seeds: the selector byte, then the fixture (for delimited
+# text also the delimiter and two option bytes).
+HH="$SRC/tests/fixtures/handheld"
+for f in "$HH"/*.gpx; do { printf '\361'; cat "$f"; } >"$CORPUS/hh_gpx_$(basename "$f")"; done
+{ printf '\362'; cat "$HH/garmin_export.txt"; } >"$CORPUS/hh_garmin"
+{ printf '\363,\002\000'; cat "$HH/field_delimited.txt"; } >"$CORPUS/hh_delimited"
+{ printf '\363,\012\021'; cat "$HH/field_delimited.txt"; } >"$CORPUS/hh_delimited_ll"
+{ printf '\364'; cat "$HH/positions.dat"; } >"$CORPUS/hh_positions"
 cd "$WORK"
 export KN_SUPPORT_DIR="$SRC/support"
 # A fixed seed by default, so that a run in CI explores what a longer run with
