@@ -52,6 +52,13 @@ constexpr PositionForm kLonForms[] = {
     {"LON . DDD DD DD.D", 6, 11, " '", true, false},
 };
 
+// The class character of one text character.
+char Class(char c) {
+  if (c >= '0' && c <= '9') return 'D';
+  if (c == 'N' || c == 'W' || c == 'L' || c == 'O' || c == ' ' || c == '-' || c == '.') return c;
+  return ' ';
+}
+
 template <std::size_t N>
 std::string FindForm(std::string_view text, std::string_view pattern, const PositionForm (&forms)[N], char letter) {
   for (const PositionForm& f : forms) {
@@ -72,16 +79,25 @@ std::string FindForm(std::string_view text, std::string_view pattern, const Posi
 
 std::string MakeCharPattern(std::string_view text) {
   std::string p(text.size(), ' ');
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c >= '0' && c <= '9') p[i] = 'D';
-    else if (c == 'N' || c == 'W' || c == 'L' || c == 'O' || c == ' ' || c == '-' || c == '.') p[i] = c;
-  }
+  for (std::size_t i = 0; i < text.size(); ++i) p[i] = Class(text[i]);
   return p;
 }
 
 void FindLatLonInText(std::string_view text, std::string& Lat, std::string& Lon, std::string& ErrMsg) {
   ErrMsg.clear();
+  Lat.clear();
+  Lon.clear();
+  // Every form ends in minutes and seconds: "DD", a blank, "-" or digit, then
+  // "DD.D". A text without that holds no position; most texts are passed over
+  // here without their pattern being made.
+  bool candidate = false;
+  for (std::size_t i = 5; i + 1 < text.size() && !candidate; ++i) {
+    if (text[i] != '.') continue;
+    const char sep = Class(text[i - 3]);
+    candidate = Class(text[i + 1]) == 'D' && Class(text[i - 1]) == 'D' && Class(text[i - 2]) == 'D' &&
+                (sep == ' ' || sep == '-' || sep == 'D') && Class(text[i - 4]) == 'D' && Class(text[i - 5]) == 'D';
+  }
+  if (!candidate) return;
   const std::string pattern = MakeCharPattern(text);
   Lat = FindForm(text, pattern, kLatForms, 'N');
   Lon = FindForm(text, pattern, kLonForms, 'W');
@@ -92,8 +108,8 @@ void FindLatLonInText(std::string_view text, std::string& Lat, std::string& Lon,
 namespace modVornex {
 namespace {
 
-bool ColsAre(std::string_view line, long col, std::string_view what) {
-  return Text::Mid(line, col, static_cast<long>(what.size())) == what;
+bool ColsAre(std::string_view line, std::size_t col, std::string_view what) {
+  return line.size() >= col - 1 + what.size() && line.substr(col - 1, what.size()) == what;
 }
 
 std::string WithoutBlanks(std::string s) {
@@ -151,12 +167,15 @@ void TextPositionScan::Line(std::string_view line) {
 }
 
 void TextPositionScan::Take(std::string_view line) {
+  // Only a mark with a designation, last reported in good condition, takes a
+  // position: for the others the text need not be searched.
+  if (designation_.empty() || condition_ != "G") return;
   std::string text = previous_;
   text += ' ';
   text += Text::Mid(line, 9);
   std::string lat, lon, err;
   WriteDesc::FindLatLonInText(text, lat, lon, err);
-  if (lat.empty() || lon.empty() || designation_.empty() || condition_ != "G") return;
+  if (lat.empty() || lon.empty()) return;
   pid_ = Text::Mid(line, 2, 6);
 
   // Within the tolerance of the published position; a datasheet without a
