@@ -7,12 +7,14 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QScreen>
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 
 #include "app/ui/dlg_processing.h"
 #include "app/ui/frm_main.h"
 #include "common/text.h"
+#include "common/user_file.h"
 #include "handheld/delimited_to_hh.h"
 #include "handheld/garmin_to_hh.h"
 #include "handheld/gpx_to_hh.h"
@@ -138,6 +140,13 @@ void frmMain::mnuLatLoninTxt_Click() {
     Tell(QStringLiteral("The HH file cannot be the open datasheet file."));
     return;
   }
+  // Told before the scan, not after it.
+  for (const std::string& out : {hh, report}) {
+    if (UserFile::IsReadOnly(out)) {
+      Tell(Files::PathFromBytes(out) + QStringLiteral(" is read-only."));
+      return;
+    }
+  }
 
   WaitCursor cursor;
   dlgProcessing* dlg = dlgProcessing::Instance();
@@ -151,11 +160,20 @@ void frmMain::mnuLatLoninTxt_Click() {
   dlg->setWindowModality(Qt::ApplicationModal);
   dlg->ShowNow();
   repaint();
+  // The bar rises by one per datasheet while below its maximum; the dialog is
+  // repainted in steps of about 1% (a repaint for each of a state's
+  // datasheets would take longer than the scan).
+  int value = dlg->Prgb->value(), next = value;
+  const int maximum = dlg->Prgb->maximum(), step = std::max(1, maximum / 100);
   std::string err;
-  const modVornex::TextPositionsResult found = modVornex::FindPositionsInText(dat, hh, report, err, [dlg] {
-    if (dlg->Prgb->value() < dlg->Prgb->maximum()) {
-      dlg->Step();
+  const modVornex::TextPositionsResult found = modVornex::FindPositionsInText(dat, hh, report, err, [&] {
+    if (value >= maximum) return;
+    ++value;
+    if (value >= next || value == maximum) {
+      dlg->Prgb->setValue(value);
+      dlg->repaint();
       Pump::DoEvents();
+      next = value + step;
     }
   });
   dlg->hide();

@@ -284,6 +284,14 @@ TEST_F(PositionsInText, RefusesWithoutADatasheetFileOrOverIt) {
   EXPECT_EQ(Bytes(main_.DatFile), before);
   EXPECT_EQ(Bytes(env_.File("md.dat")), before);
   EXPECT_FALSE(QFileInfo::exists(env_.File("md.txt")));
+
+  // A read-only HH file is told before the scan.
+  const QString ro = env_.Write("ro.txt", "OLD\r\n");
+  ::chmod(ro.toLocal8Bit().constData(), 0444);
+  ui_.ExpectSaveFile(ro).ExpectMsgBox(ro + " is read-only.");
+  main_.mnuLatLoninTxt_Click();
+  EXPECT_EQ(Bytes(ro), "OLD\r\n");
+  EXPECT_FALSE(QFileInfo::exists(env_.File("roGeoPos.Rpt")));
 }
 
 }  // namespace
