@@ -112,20 +112,6 @@ DelimColumns ColumnRoles(const std::vector<std::string>& types) {
 
 namespace {
 
-std::vector<std::string_view> SplitOn(std::string_view s, char d) {
-  std::vector<std::string_view> f;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t at = s.find(d, start);
-    if (at == std::string_view::npos) {
-      f.push_back(s.substr(start));
-      return f;
-    }
-    f.push_back(s.substr(start, at - start));
-    start = at + 1;
-  }
-}
-
 void RemoveAll(std::string& s, char c) { s.erase(std::remove(s.begin(), s.end(), c), s.end()); }
 
 // A hemisphere letter written inside the value: the first of the two letters
@@ -156,7 +142,7 @@ char At(const std::string& s, std::size_t i) { return i < s.size() ? s[i] : '\0'
 DelimLine ConvertDelimitedLine(std::string_view line, const DelimColumns& c, const DelimOptions& o, HHRecord& rec) {
   if (line.empty()) return DelimLine::TooFewFields;
   const std::string upper = Text::UCase(line);
-  const std::vector<std::string_view> f = SplitOn(upper, o.Delimiter);
+  const std::vector<std::string_view> f = SplitFields(upper, o.Delimiter);
   if (static_cast<long>(f.size()) - 1 < c.Highest) return DelimLine::TooFewFields;
   auto field = [&](int i) { return i >= 0 ? std::string(f[static_cast<std::size_t>(i)]) : std::string(); };
 
@@ -209,12 +195,8 @@ DelimLine ConvertDelimitedLine(std::string_view line, const DelimColumns& c, con
   if (pid.size() != 6) return DelimLine::PidNotSixCharacters;
   if (!ValidHHPosition(latLetter, lat, "NS", 90) || !ValidHHPosition(lonLetter, lon, "EW", 360))
     return DelimLine::PositionNotValid;
-  rec.Pid = pid;
-  rec.Designation = designation;
-  rec.Latitude = latLetter + lat;
-  rec.Longitude = lonLetter + lon;
-  rec.Quality = o.Technique == "X" ? kQualityHH1 : kQualityHH2;
-  rec.Agency = o.Agency;
+  rec = HHRecord{pid, designation, latLetter + lat, lonLetter + lon, o.Technique == "X" ? kQualityHH1 : kQualityHH2,
+                 o.Agency};
   return DelimLine::Written;
 }
 

@@ -1,28 +1,11 @@
 #include "handheld/garmin_to_hh.h"
 
 #include <algorithm>
-#include <cctype>
-#include <vector>
 
 #include "common/text.h"
 
 namespace modVornex {
 namespace {
-
-// Fields of a line, split on the tab character.
-std::vector<std::string_view> Fields(std::string_view line) {
-  std::vector<std::string_view> f;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t tab = line.find('\t', start);
-    if (tab == std::string_view::npos) {
-      f.push_back(line.substr(start));
-      return f;
-    }
-    f.push_back(line.substr(start, tab - start));
-    start = tab + 1;
-  }
-}
 
 std::string WithoutBlanks(std::string s) {
   s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
@@ -57,7 +40,7 @@ HHConversion ConvertGarminToHH(std::string_view bytes, const std::string& agency
   for (std::string_view line : HHFileLines(bytes)) {
     ++lineNo;
     if (line.empty()) continue;
-    const std::vector<std::string_view> f = Fields(line);
+    const std::vector<std::string_view> f = SplitFields(line, '\t');
     const std::string_view kind = f[0];
     if (kind == "Grid" || kind == "Datum") {
       if (f.size() < 2) return stop(TooFewFieldsText(lineNo));
@@ -80,14 +63,7 @@ HHConversion ConvertGarminToHH(std::string_view bytes, const std::string& agency
         ++r.SkippedPositions;
         continue;
       }
-      HHRecord rec;
-      rec.Pid = std::string(name);
-      rec.Designation = Text::UCase(description);
-      rec.Latitude = lat;
-      rec.Longitude = lon;
-      rec.Quality = kQualityHH2;
-      rec.Agency = agency;
-      r.Output += rec.Line();
+      r.Output += HHRecord{std::string(name), Text::UCase(description), lat, lon, kQualityHH2, agency}.Line();
       ++r.Records;
     }
   }

@@ -121,14 +121,8 @@ void ReadGpxWaypoints(std::string_view bytes, std::vector<GpxWaypoint>& waypoint
 }
 
 HHRecord GpxRecord(const GpxWaypoint& w, const std::string& agency) {
-  HHRecord r;
-  r.Pid = w.Pid;
-  r.Designation = w.Comment;
-  r.Latitude = (w.Lat < 0 ? "S" : "N") + Packed(w.Lat, false);
-  r.Longitude = (w.Lon < 0 ? "W" : "E") + Packed(w.Lon, true);
-  r.Quality = kQualityHH2;
-  r.Agency = agency;
-  return r;
+  return HHRecord{w.Pid, w.Comment, (w.Lat < 0 ? "S" : "N") + Packed(w.Lat, false),
+                  (w.Lon < 0 ? "W" : "E") + Packed(w.Lon, true), kQualityHH2, agency};
 }
 
 HHConversion ConvertGpxToHH(std::string_view bytes, const std::string& agency) {

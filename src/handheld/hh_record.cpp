@@ -40,18 +40,18 @@ std::vector<std::string_view> HHFileLines(std::string_view b) {
   return lines;
 }
 
-std::vector<std::string> SplitHHLine(std::string_view line) {
-  std::vector<std::string> fields;
+std::vector<std::string_view> SplitFields(std::string_view line, char separator) {
+  std::vector<std::string_view> fields;
   std::size_t start = 0;
-  for (;;) {
-    const std::size_t bar = line.find(kHHSeparator, start);
-    if (bar == std::string_view::npos) {
-      fields.emplace_back(line.substr(start));
-      return fields;
-    }
-    fields.emplace_back(line.substr(start, bar - start));
-    start = bar + 1;
-  }
+  for (std::size_t at; (at = line.find(separator, start)) != std::string_view::npos; start = at + 1)
+    fields.push_back(line.substr(start, at - start));
+  fields.push_back(line.substr(start));
+  return fields;
+}
+
+std::vector<std::string> SplitHHLine(std::string_view line) {
+  const std::vector<std::string_view> views = SplitFields(line, kHHSeparator);
+  return std::vector<std::string>(views.begin(), views.end());
 }
 
 bool ValidHHPosition(std::string_view letter, std::string_view packed, std::string_view letters, int limit) {

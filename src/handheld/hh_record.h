@@ -66,6 +66,10 @@ std::string HHFileName(std::string_view inputPath);
 // follows a final line end, so an empty text has no lines.
 std::vector<std::string_view> HHFileLines(std::string_view bytes);
 
+// The fields of a line split on one separator character, as views into the
+// line (an empty line gives one empty field).
+std::vector<std::string_view> SplitFields(std::string_view line, char separator);
+
 // The fields of an HH line, split on "|" (an empty line gives one empty field).
 std::vector<std::string> SplitHHLine(std::string_view line);
 

@@ -186,14 +186,7 @@ void TextPositionScan::Take(std::string_view line) {
                           PackedAngle(std::string_view(lon).substr(1), fLon);
   if (comparable && ArcSeconds(dLat - fLat) < kTextPositionTolerance &&
       ArcSeconds(dLon - fLon) < kTextPositionTolerance) {
-    HHRecord r;
-    r.Pid = pid_;
-    r.Designation = designation_;
-    r.Latitude = lat;
-    r.Longitude = lon;
-    r.Quality = kQualityHH2;
-    r.Agency = agency_;
-    hh_ += r.Line();
+    hh_ += HHRecord{pid_, designation_, lat, lon, kQualityHH2, agency_}.Line();
     ++hhLines_;
   }
 
