@@ -22,16 +22,16 @@
 #include "core/datasheet_gen.h"
 #include "datasheet/datasheet_store.h"
 #include "datasheet/mark_index.h"
+#include "file_read_baseline.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-bool Quick() {
-  const char* q = std::getenv("KN_BENCH_QUICK");
-  return q && *q && std::string(q) != "0";
-}
+using benchfiles::PlainRead;
+using benchfiles::Quick;
+using benchfiles::Seconds;
 
 struct Data {
   fs::path dir;
@@ -74,22 +74,6 @@ Data& Files() {
     return x;
   }();
   return d;
-}
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// A plain sequential read with a 1 MiB buffer.
-std::uint64_t PlainRead(const std::string& path) {
-  static std::vector<char> buf(1 << 20);
-  int fd = ::open(path.c_str(), O_RDONLY);
-  std::uint64_t total = 0;
-  ssize_t n;
-  while ((n = ::read(fd, buf.data(), buf.size())) > 0) {
-    total += static_cast<std::uint64_t>(n);
-    benchmark::DoNotOptimize(buf.data());
-  }
-  ::close(fd);
-  return total;
 }
 
 // The bar of a progress dialog, counted instead of painted.

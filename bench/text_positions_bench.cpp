@@ -10,13 +10,12 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 #include "core/datasheet_gen.h"
+#include "file_read_baseline.h"
 #include "handheld/text_positions.h"
 
 namespace fs = std::filesystem;
@@ -24,10 +23,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-bool Quick() {
-  const char* q = std::getenv("KN_BENCH_QUICK");
-  return q && *q && std::string(q) != "0";
-}
+using benchfiles::PlainRead;
+using benchfiles::Quick;
+using benchfiles::Seconds;
 
 struct Data {
   fs::path dir;
@@ -50,22 +48,6 @@ Data& Files() {
     return x;
   }();
   return d;
-}
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// A plain sequential read with a 1 MiB buffer.
-std::uint64_t PlainRead(const std::string& path) {
-  static std::vector<char> buf(1 << 20);
-  int fd = ::open(path.c_str(), O_RDONLY);
-  std::uint64_t total = 0;
-  ssize_t n;
-  while ((n = ::read(fd, buf.data(), buf.size())) > 0) {
-    total += static_cast<std::uint64_t>(n);
-    benchmark::DoNotOptimize(buf.data());
-  }
-  ::close(fd);
-  return total;
 }
 
 void BM_FindPositionsInText(benchmark::State& state) {
