@@ -80,6 +80,7 @@ bool Writer::Open(const std::string& target, std::string& err, bool sync) {
   errNo_ = 0;
   groupChanged_ = false;
   sync_ = sync;
+  prepared_ = false;
   target_ = ResolveTarget(target);
   work_ = WorkPathFor(target_);
   if (IsReadOnly(target_)) {
@@ -146,12 +147,13 @@ void Writer::ReleaseHandle() {
   fd_ = -1;
 }
 
-bool Writer::Commit(std::string& err) {
+bool Writer::Prepare(std::string& err) {
   err.clear();
   if (!open_) {
     err = "Unable to write " + target_ + ": the work file is not open.";
     return false;
   }
+  if (prepared_) return true;
   if (fd_ >= 0) {
     if (!Flush(err)) return false;
   } else {
@@ -177,12 +179,19 @@ bool Writer::Commit(std::string& err) {
     const int rc = ::close(fd);
     if (injected || rc != 0) return Fail("Unable to write " + target_, injected ? injected : errno, err);
   }
+  prepared_ = true;
+  return true;
+}
+
+bool Writer::Commit(std::string& err) {
+  if (!Prepare(err)) return false;
   {
     const int injected = Injected(Op::Rename);
     if (injected || std::rename(work_.c_str(), target_.c_str()) != 0)
       return Fail("Unable to replace " + target_, injected ? injected : errno, err);
   }
   open_ = false;
+  prepared_ = false;
   if (sync_) {
     // The rename itself reaches the disk with the folder; a folder that cannot
     // be synced (some file systems refuse) still holds the complete new file.
@@ -200,6 +209,7 @@ void Writer::Abandon() {
   fd_ = -1;
   if (open_) ::unlink(work_.c_str());
   open_ = false;
+  prepared_ = false;
   buf_.clear();
 }
 

@@ -53,6 +53,10 @@ class Writer {
   // Flushes, syncs, closes, copies the target's permissions and group, renames
   // the work file over the target and syncs the folder.
   bool Commit(std::string& err);
+  // Everything of Commit but the rename: the work file is complete, synced and
+  // closed, the target untouched. A later Commit only renames (and syncs the
+  // folder), so several files can all be readied before any one is replaced.
+  bool Prepare(std::string& err);
   // Removes the work file; the target stays as it was.
   void Abandon();
 
@@ -75,6 +79,7 @@ class Writer {
   int fd_ = -1;
   bool sync_ = true;
   bool open_ = false;
+  bool prepared_ = false;
   bool groupChanged_ = false;
   int errNo_ = 0;
   std::string target_, work_, buf_;
