@@ -761,7 +761,7 @@ void ParseLines(DescRecord& Rec, std::string_view MarkPid, const std::vector<Lin
     ErrMsg = e.what();
     return;
   }
-  if (!found) ErrMsg = "Data not found!";
+  if (!found) ErrMsg = kDataNotFound;
 }
 
 }  // namespace

@@ -63,6 +63,9 @@ bool IsValidPid(std::string_view MarkPid);
 std::string NullsToSpaces(std::string_view Value);
 
 // ---------------------------------------------------------------------------
+// The parse's error text when no examined line carries the PID.
+inline const std::string kDataNotFound = "Data not found!";
+
 // Fills CurDesc from the lines of MarkPid, examined from Lines[StartLine] on (the
 // line after the datasheet's "1" line) and up to the first line of another PID
 // after them. DoPos: positions, heights, orders, accuracies, sentences and

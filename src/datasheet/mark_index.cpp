@@ -459,17 +459,6 @@ std::string Folder(const std::string& path) {
   return p == std::string::npos ? std::string(".") : path.substr(0, p + 1);
 }
 
-// Lower-cased names of the photo and sketch files in a folder.
-std::unordered_set<std::string> Pictures(const std::string& folder) {
-  std::unordered_set<std::string> names;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string n = Text::LCase(it->path().filename().string());
-    if (n.size() > 6 && (n.ends_with("ph.jpg") || n.ends_with("sk.jpg"))) names.insert(std::move(n));
-  }
-  return names;
-}
-
 std::string Errno(const std::string& what, const std::string& path) {
   return what + " " + path + ": " + std::strerror(errno);
 }
@@ -514,7 +503,7 @@ bool CreateIndex(const std::string& datFile, const std::string& indexFile, std::
   lines.reserve(static_cast<std::size_t>(size / 2000) + 16);
   std::string out;
   out.reserve(static_cast<std::size_t>(size / 2000 + 16) * 147);
-  IndexBuilder b(Pictures(Folder(datFile)), lines, out, progress);
+  IndexBuilder b(PictureNames(Folder(datFile)), lines, out, progress);
 
   // Lines end at CR or CR LF; a lone LF stays inside its line. A line that
   // runs over a read chunk is carried; only its first kKeep bytes are kept
@@ -657,6 +646,16 @@ bool LoadIndex(const std::string& indexFile, std::string& errMsg) {
   IndexLinesChanged();
   BuildPidTable();
   return true;
+}
+
+std::unordered_set<std::string> PictureNames(const std::string& folder) {
+  std::unordered_set<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string n = Text::LCase(it->path().filename().string());
+    if (n.size() > 6 && (n.ends_with("ph.jpg") || n.ends_with("sk.jpg"))) names.insert(std::move(n));
+  }
+  return names;
 }
 
 }  // namespace modVornex

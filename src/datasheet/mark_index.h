@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace modVornex {
@@ -118,6 +119,12 @@ struct Progress {
   // A message box with an OK button; critical: the critical icon, else none.
   virtual void Message(const std::string& text, const std::string& title, bool critical) = 0;
 };
+
+// Lower-cased names of the photo ("<pid>ph.jpg") and sketch ("<pid>sk.jpg")
+// files in a folder, listed once: a mark has a photo when the set holds its PID
+// lower-cased followed by "ph.jpg" (the file's name case ignored). An unreadable
+// folder gives an empty set.
+std::unordered_set<std::string> PictureNames(const std::string& folder);
 
 // Scans the datasheet file, rewrites the index file whole (lines ended by CR LF,
 // through a work file renamed over it when complete) and replaces IndexLines.
