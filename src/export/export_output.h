@@ -1,0 +1,101 @@
+#pragma once
+// The seam between the export engine and its outputs (listings, script, Street
+// Atlas file, database). The engine makes one pass over the stations and hands
+// every output each station's record and values in the order of the export
+// text; an output forms its own lines from them and changes none of them.
+//
+// Life of an output in a run:
+//   1. Target: the engine tests every ticked output's target for the read-only
+//      attribute, in opening order, before any output is opened.
+//   2. Open: the work file is created beside the target (a header may be
+//      written); the target itself is not touched.
+//   3. Station: once per station, in order.
+//   4. Finish: what is left is written (groups, a sorted body) and the work
+//      file is made complete and durable; still nothing is replaced.
+//   5. Commit, once every output has finished: the work file replaces the
+//      target. Abandon (on any failure) removes the work file instead.
+// Every output writes through the one durable writer (common/user_file.h).
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/user_file.h"
+#include "datasheet/desc_record.h"
+#include "export/export_options.h"
+#include "export/station_values.h"
+
+namespace Export {
+
+// The outputs, in opening order.
+enum class OutputKind { HorizontalListing, VerticalListing, Database, StreetAtlas, Script };
+
+// Output names of a run: ExportOutputBase is the chosen output file name
+// without its extension; every output lies beside it.
+struct ExportNames {
+  std::string Base;      // ExportOutputBase
+  std::string Hcl;       // Base + ".hcl"
+  std::string Vcl;       // Base + ".vcl"
+  std::string Msf;       // Base + ".msf"
+  std::string Err;       // Base + ".err" (named for the views; the export writes none)
+  std::string SA6;       // Base + "_sa6.txt"
+  std::string Database;  // Base + ".sqlite"
+};
+ExportNames DeriveNames(std::string_view outFileName);
+
+// One station as the outputs see it.
+struct StationInput {
+  long Index = 0;                   // 1-based, in the order of the export text
+  std::string_view SheetPid;        // the PID the datasheet was found under
+  const WriteDesc::DescRecord& Rec;
+  const StationValues& Values;
+};
+
+// What an output tells the engine about a station it wrote.
+struct StationNotes {
+  // It wrote the 12-character state plane grid texts (SpcNorthText,
+  // SpcEastText), so a text wider than that is worth telling the user.
+  bool WroteGridTexts = false;
+};
+
+class Output {
+ public:
+  virtual ~Output() = default;
+  virtual OutputKind Kind() const = 0;
+  const std::string& Target() const { return target_; }
+
+  virtual bool Open(std::string& err) = 0;
+  virtual bool Station(const StationInput& s, StationNotes& notes, std::string& err) = 0;
+  virtual bool Finish(std::string& err) = 0;
+  bool Commit(std::string& err) { return writer_.Commit(err); }
+  void Abandon() { writer_.Abandon(); }
+
+ protected:
+  explicit Output(std::string target) : target_(std::move(target)) {}
+  // The work file of the target; outputs open it in Open, write it, and call
+  // writer_.Prepare at the end of Finish.
+  UserFile::Writer writer_;
+
+ private:
+  std::string target_;
+};
+
+// Everything an output may read for the whole run.
+struct RunSetup {
+  const Options& Opt;
+  const RunValues& Run;
+  const ExportNames& Names;
+};
+
+// The output of a kind, or nullptr for a kind this program cannot write yet.
+std::unique_ptr<Output> MakeOutput(OutputKind kind, const RunSetup& setup);
+
+// Whether the options tick an output of that kind, and its target.
+bool Ticked(OutputKind kind, const Options& opt);
+const std::string& TargetOf(OutputKind kind, const ExportNames& names);
+// The output's name for messages ("horizontal control listing", ...).
+const char* OutputName(OutputKind kind);
+
+inline constexpr OutputKind kOpeningOrder[] = {OutputKind::HorizontalListing, OutputKind::VerticalListing,
+                                               OutputKind::Database, OutputKind::StreetAtlas, OutputKind::Script};
+
+}  // namespace Export
