@@ -156,6 +156,18 @@ class Run {
 
 }  // namespace
 
+bool HoldsDatasheet(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    // A start line followed by a line end, and so by a next line.
+    if (text[at] == '1' && text.find(kCrLf, at) != std::string_view::npos) return true;
+    const std::size_t next = text.find(kCrLf, at);
+    if (next == std::string_view::npos) return false;
+    at = next + kCrLf.size();
+  }
+  return false;
+}
+
 bool RunReport::Wrote(OutputKind kind) const { return std::find(Written.begin(), Written.end(), kind) != Written.end(); }
 
 void ExportFiles(std::string_view strVornex, const std::string& OutFileName, std::string& ErrMsg, const Options& opt,

@@ -61,6 +61,10 @@ struct RunReport {
 //   the zone file's error text when it cannot be read;
 //   "<the failure>" CR LF "No export file was changed." for a failure mid-run.
 // The progress dialog is hidden at every return.
+// True when the text holds a datasheet: a line beginning with "1" that has a
+// line after it.
+bool HoldsDatasheet(std::string_view text);
+
 void ExportFiles(std::string_view strVornex, const std::string& OutFileName, std::string& ErrMsg, const Options& opt,
                  const RunEnvironment& env, RunReport& report);
 

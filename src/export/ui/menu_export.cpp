@@ -1,5 +1,172 @@
 // Main-window handlers: Export and the Google Earth view.
-#include "app/ui/frm_main.h"
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
 
-void frmMain::mnuExport_Click() {}
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/get_dir.h"
+#include "app/ui/dlg_processing.h"
+#include "app/ui/frm_main.h"
+#include "app/ui/frm_select_points.h"
+#include "common/text.h"
+#include "datasheet/datasheet_store.h"
+#include "datasheet/mark_index.h"
+#include "export/export_engine.h"
+#include "export/ui/frm_cdt.h"
+#include "export/ui/frm_output_options.h"
+#include "platform/cp1252.h"
+#include "platform/files.h"
+#include "platform/pump.h"
+#include "platform/settings.h"
+#include "platform/ui.h"
+
+namespace {
+
+const QString kCanceled = QStringLiteral("Canceled");
+const QString kExportTitle = QStringLiteral("Export Files");
+constexpr std::size_t kMaxPicked = 10000;
+// Station problems shown after an export; the rest are counted.
+constexpr std::size_t kProblemsShown = 20;
+
+void Tell(const QString& text, const QString& title = Ui::kTitle, Ui::Icon icon = Ui::Icon::None) {
+  Ui::MsgBox(text, Ui::Buttons::OK, icon, title);
+}
+
+// The datasheets of the marks picked from the index, joined in list order;
+// false when the user cancelled, picked nothing or a message was shown.
+bool PickedDatasheets(const std::string& datFile, std::string& text) {
+  frmSelectPoints* picker = frmSelectPoints::Instance();
+  picker->lstPoints->clear();
+  picker->setWindowTitle(QStringLiteral("Select Point(s) to export:"));
+  for (const std::string& line : modVornex::IndexLines)
+    if (modVornex::IsMarkLine(line)) picker->AddItem(frmSelectPoints::PickListItem(line));
+  picker->Tag = kCanceled;
+  Ui::ShowModal(picker);
+  picker = frmSelectPoints::Instance();  // a close box leaves a fresh picker
+  picker->hide();
+  if (picker->Tag == kCanceled || picker->lstPoints->count() == 0) return false;
+
+  std::vector<std::string> pids;
+  for (int i = 0; i < picker->lstPoints->count(); ++i) {
+    const QListWidgetItem* item = picker->lstPoints->item(i);
+    if (!item->isSelected()) continue;
+    if (pids.size() == kMaxPicked) {
+      Tell(QStringLiteral("Too many marks picked: at most %1 can be exported at once.").arg(kMaxPicked));
+      return false;
+    }
+    pids.push_back(Cp1252::FromQString(frmSelectPoints::PidOfItem(item->text())));
+  }
+  if (pids.empty()) return false;
+  for (const std::string& pid : pids) {
+    std::string sheet, err;
+    modVornex::GetDescription(datFile, pid, sheet, err);
+    if (!err.empty()) {
+      Tell(Cp1252::ToQString(err));
+      return false;
+    }
+    text += sheet;
+  }
+  return true;
+}
+
+// Where the save dialog opens: the datasheet file's path without its extension,
+// in the last datasheet folder when that path names no folder.
+QString SaveDialogStart(const QString& datFile) {
+  const std::string base = GetDir::StripExtension(Files::PathBytes(datFile));
+  if (!GetDir::GetDirName(base).empty()) return Files::PathFromBytes(base);
+  const QString folder = Settings::GetSetting(QStringLiteral("Settings"), QStringLiteral("LastDatDirectory"),
+                                              QDir::homePath() + "/");
+  return QDir(folder).filePath(Files::PathFromBytes(base));
+}
+
+// The problems of the run's stations: the first ones, then how many more.
+QString ProblemList(const std::vector<std::string>& problems) {
+  QStringList lines;
+  for (std::size_t i = 0; i < problems.size() && i < kProblemsShown; ++i) lines << Cp1252::ToQString(problems[i]);
+  if (problems.size() > kProblemsShown)
+    lines << QStringLiteral("... and %1 more.").arg(problems.size() - kProblemsShown);
+  return lines.join(QStringLiteral("\r\n"));
+}
+
+}  // namespace
+
+void frmMain::mnuExport_Click() {
+  Pump::BusyGuard busy;
+  if (!busy.acquired()) return;
+  try {
+    if (DatFile.isEmpty() || !QFileInfo(DatFile).isFile()) {
+      Tell(QStringLiteral("No vornex file open!"));
+      return;
+    }
+    frmOutputOptions* options = frmOutputOptions::Instance();
+    Ui::ShowModal(options);
+    options = frmOutputOptions::Instance();  // after its close box: loaded again from the store
+    if (options->Tag == kCanceled) return;
+    repaint();
+    Pump::DoEvents();
+
+    // The options are read once: nothing runs between here and the end of the
+    // export that could change the controls.
+    Export::Options opt;
+    options->ReadInto(opt);
+    const std::string datFile = Files::PathBytes(DatFile);
+    std::string text;
+    if (!opt.optSelectedSta) {
+      if (!Text::ReadFileBytes(datFile, text)) {
+        Tell(QStringLiteral("Unable to read the datasheet file ") + DatFile);
+        return;
+      }
+      if (!Export::HoldsDatasheet(text)) {
+        Tell(DatFile + QStringLiteral(" holds no datasheet: nothing was exported."), kExportTitle);
+        return;
+      }
+    } else if (!PickedDatasheets(datFile, text)) {
+      return;
+    }
+
+    if (opt.chkDB) {
+      frmCDT* cdt = frmCDT::Instance();
+      Ui::ShowModal(cdt);
+      if (frmCDT::Instance()->Tag == kCanceled) return;
+    }
+    // The UTM zone is read whether or not the chooser was shown (it loads then).
+    frmCDT::Instance()->ReadInto(opt.Columns);
+
+    // No overwrite question: the chosen file itself is never written, only the
+    // outputs named after it.
+    const QString out = Ui::GetSaveFileName(QStringLiteral("Choose Output File Name"), SaveDialogStart(DatFile),
+                                            QString(), /*confirmOverwrite=*/false);
+    if (out.isEmpty()) return;
+
+    Export::RunEnvironment env;
+    env.DatFile = datFile;
+    env.Progress = dlgProcessing::Reporter();
+    Export::RunReport report;
+    std::string err;
+    Export::ExportFiles(text, Files::PathBytes(out), err, opt, env, report);
+
+    HclFile = Files::PathFromBytes(report.Names.Hcl);
+    VclFile = Files::PathFromBytes(report.Names.Vcl);
+    MsfFile = Files::PathFromBytes(report.Names.Msf);
+    ErrFile = Files::PathFromBytes(report.Names.Err);
+    SA6File = Files::PathFromBytes(report.Names.SA6);
+    if (report.Wrote(Export::OutputKind::HorizontalListing)) Item("mnuViewHcl")->setEnabled(true);
+    if (report.Wrote(Export::OutputKind::VerticalListing)) Item("mnuViewVcl")->setEnabled(true);
+    if (dlgProcessing::Exists()) dlgProcessing::Instance()->hide();
+    repaint();
+    if (!err.empty()) {
+      Tell(Cp1252::ToQString(err), kExportTitle);
+      return;
+    }
+    if (!report.StationErrors.empty()) Tell(ProblemList(report.StationErrors), kExportTitle, Ui::Icon::Exclamation);
+  } catch (const std::exception& e) {
+    if (dlgProcessing::Exists()) dlgProcessing::Instance()->hide();
+    Tell(QString::fromLocal8Bit(e.what()));
+  }
+}
+
 void frmMain::mnuViewGE_Click() {}
