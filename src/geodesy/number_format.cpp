@@ -144,27 +144,37 @@ std::string Format(double Value, std::string_view Pattern) {
       break;
     }
 
-  std::string out;
-  out.reserve(Pattern.size() + static_cast<std::size_t>(totalInt) + 4);
+  // The text is assembled in buffers on the stack (on the heap only for a very
+  // long pattern or number): fixed-column files format several numbers a line.
+  const std::size_t bound = Pattern.size() + static_cast<std::size_t>(totalInt) + totalInt / 3 + 3;
+  char stackOut[256], stackRev[256];
+  std::string heapOut, heapRev;
+  char* out = stackOut;
+  char* rev = stackRev;
+  if (bound > sizeof stackOut) {
+    heapOut.resize(bound);
+    heapRev.resize(bound);
+    out = heapOut.data();
+    rev = heapRev.data();
+  }
+  std::size_t outLen = 0, revLen = 0;
   // Every negative value carries its sign, also one that rounds to zero
   // (-0.0004 with "0.000" gives -0.000); -0 is not negative.
-  if (Value < 0) out.push_back('-');
+  if (Value < 0) out[outLen++] = '-';
 
   // Integer section, filled from the right: each placeholder takes the next digit,
   // the leftmost one takes all that remain; literals stay in place.
-  // Built reversed into a small buffer, then appended.
-  std::string rev;
-  rev.reserve(intEnd + static_cast<std::size_t>(totalInt) + totalInt / 3 + 1);
+  // Built reversed, then appended.
   int emitted = 0;  // integer digits written so far, counted from the right
   auto emitDigit = [&]() {
-    if (group && emitted > 0 && emitted % 3 == 0) rev.push_back(',');
-    rev.push_back(intDigit(totalInt - 1 - emitted));
+    if (group && emitted > 0 && emitted % 3 == 0) rev[revLen++] = ',';
+    rev[revLen++] = intDigit(totalInt - 1 - emitted);
     ++emitted;
   };
   if (firstPh == std::string_view::npos) {
     // No placeholder before the point: the digits stand right before it.
     while (emitted < totalInt) emitDigit();
-    for (std::size_t i = intEnd; i-- > 0;) rev.push_back(Pattern[i]);
+    for (std::size_t i = intEnd; i-- > 0;) rev[revLen++] = Pattern[i];
   } else {
     for (std::size_t i = intEnd; i-- > 0;) {
       char c = Pattern[i];
@@ -176,26 +186,26 @@ std::string Format(double Value, std::string_view Pattern) {
       } else if (c == ',' && group && i > firstPh && i < lastPh) {
         // grouping comma: the digits carry their own separators
       } else {
-        rev.push_back(c);
+        rev[revLen++] = c;
       }
     }
   }
-  out.append(rev.rbegin(), rev.rend());
+  while (revLen > 0) out[outLen++] = rev[--revLen];
 
   if (point != std::string_view::npos) {
-    out.push_back('.');
+    out[outLen++] = '.';
     int j = 0;
     for (std::size_t i = point + 1; i < Pattern.size(); ++i) {
       char c = Pattern[i];
       if (IsPlaceholder(c)) {
-        if (j < shown) out.push_back(DigitAt(r, static_cast<long>(r.pointPos) + j));
+        if (j < shown) out[outLen++] = DigitAt(r, static_cast<long>(r.pointPos) + j);
         ++j;
       } else {
-        out.push_back(c);
+        out[outLen++] = c;
       }
     }
   }
-  return out;
+  return std::string(out, outLen);
 }
 
 std::string Format(std::string_view Value, std::string_view Pattern) {
