@@ -7,7 +7,6 @@
 namespace Export {
 namespace {
 
-constexpr std::string_view kCrLf = "\r\n";
 
 // Start columns of the horizontal listing.
 namespace Hcl {
@@ -70,7 +69,9 @@ class ListingOutput final : public Output {
         factor_(setup.Run.DistUnitFactor),
         elevFeet_(setup.Opt.optElFeet),
         header_(kind == OutputKind::HorizontalListing ? HclHeader(setup.Opt.optFeet)
-                                                      : VclHeader(setup.Opt.optFeet, setup.Opt.optElFeet)) {}
+                                                      : VclHeader(setup.Opt.optFeet, setup.Opt.optElFeet)) {
+    entries_.reserve(static_cast<std::size_t>(setup.Stations));
+  }
 
   OutputKind Kind() const override { return kind_; }
 
@@ -89,9 +90,10 @@ class ListingOutput final : public Output {
   }
 
   bool Finish(std::string& err) override {
-    const std::string text = ListingText(header_, std::move(entries_));
+    bool ok = true;
+    WriteListing(header_, entries_, [&](std::string_view piece) { ok = ok && writer_.Write(piece, err); });
     entries_.clear();
-    return writer_.Write(text, err) && writer_.Prepare(err);
+    return ok && writer_.Prepare(err);
   }
 
  private:
@@ -107,13 +109,13 @@ class ListingOutput final : public Output {
 void ColumnWriter::Tab(std::size_t column) {
   if (column < 1) column = 1;
   const std::size_t at = Column();
-  if (at > column) {
-    out_.append(kCrLf);
-    lineStart_ = out_.size();
-    out_.append(column - 1, ' ');
-  } else {
+  if (at <= column) {
     out_.append(column - at, ' ');
+    return;
   }
+  out_.append("\r\n");
+  lineStart_ = out_.size();
+  out_.append(column - 1, ' ');
 }
 
 std::string HclListingLine(const StationInput& s) {
@@ -164,12 +166,11 @@ std::string VclListingLine(const StationInput& s, double distUnitFactor, bool el
   w.Tab(Vcl::North);
   if (v.SpcNorth != 0 && v.SpcEast != 0) {
     // A text of ten characters or more (10,000,000 units) is written whole.
-    w.Put(Text::PadLeft(Calcs::Format(distUnitFactor * v.SpcNorth, kVclGrid), kVclGridWidth));
-    w.Put(Text::PadLeft(Calcs::Format(distUnitFactor * v.SpcEast, kVclGrid), kVclGridWidth));
+    w.PutRight(Calcs::Format(distUnitFactor * v.SpcNorth, kVclGrid), kVclGridWidth);
+    w.PutRight(Calcs::Format(distUnitFactor * v.SpcEast, kVclGrid), kVclGridWidth);
     if (elev != 0) {
-      const std::string e = Text::PadLeft(Calcs::Format(static_cast<double>(elev), kVclElev), kVclElevWidth);
       w.Tab(Vcl::Elevation);
-      w.Put(e);
+      w.PutRight(Calcs::Format(static_cast<double>(elev), kVclElev), kVclElevWidth);
     }
   }
   Tail(w, s, {Vcl::Stability, Vcl::Satellite, Vcl::YearSet, Vcl::YearRecovered, Vcl::Condition, Vcl::Photo, Vcl::Sketch});
@@ -201,22 +202,8 @@ std::string VclHeader(bool feet, bool elevFeet) {
 }
 
 std::string ListingText(std::string_view header, std::vector<std::string> entries) {
-  if (entries.empty()) return {};
-  // The empty entry stands for the line end after the last mark: with one mark
-  // it stays last (the sort leaves two entries as they are); with more it sorts
-  // first and becomes the empty line under the header.
-  entries.emplace_back();
-  Calcs::SortByColumn(entries, 1);
-  std::size_t size = header.size() + 2;
-  for (const std::string& e : entries) size += e.size() + 2;
   std::string text;
-  text.reserve(size);
-  text.append(header);
-  text.append(kCrLf);
-  for (const std::string& e : entries) {
-    text.append(e);
-    text.append(kCrLf);
-  }
+  WriteListing(header, entries, [&text](std::string_view piece) { text.append(piece); });
   return text;
 }
 

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "export/export_output.h"
+#include "geodesy/calcs.h"
 
 namespace Export {
 
@@ -47,6 +48,11 @@ class ColumnWriter {
   void Tab(std::size_t column);
   void Put(std::string_view s) { out_.append(s); }
   void Put(char c) { out_ += c; }
+  // s right-justified with blanks in width characters (never cut).
+  void PutRight(std::string_view s, std::size_t width) {
+    if (s.size() < width) out_.append(width - s.size(), ' ');
+    out_.append(s);
+  }
   // Column of the next character on the current line.
   std::size_t Column() const { return out_.size() - lineStart_ + 1; }
   const std::string& Text() const { return out_; }
@@ -70,8 +76,27 @@ std::string HclHeader(bool feet);
 std::string VclHeader(bool feet, bool elevFeet);
 
 // The whole listing file from its header and the marks' entries in export
-// order (empty when there are none).
+// order (empty when there are none). WriteListing hands the same bytes to put
+// piece by piece, sorting the entries in place.
 std::string ListingText(std::string_view header, std::vector<std::string> entries);
+template <class Put>
+void WriteListing(std::string_view header, std::vector<std::string>& entries, Put&& put);
+
+template <class Put>
+void WriteListing(std::string_view header, std::vector<std::string>& entries, Put&& put) {
+  if (entries.empty()) return;
+  // The empty entry stands for the line end after the last mark: with one mark
+  // it stays last (the sort leaves two entries as they are); with more it sorts
+  // first and becomes the empty line under the header.
+  entries.emplace_back();
+  Calcs::SortByColumn(entries, 1);
+  put(header);
+  put(std::string_view("\r\n"));
+  for (const std::string& e : entries) {
+    put(std::string_view(e));
+    put(std::string_view("\r\n"));
+  }
+}
 
 // The listing output of kind HorizontalListing or VerticalListing.
 std::unique_ptr<Output> MakeListingOutput(OutputKind kind, const RunSetup& setup);

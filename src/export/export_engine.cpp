@@ -43,7 +43,7 @@ class Run {
     report_.Stations = count;
     if (env_.Progress) env_.Progress->Show(kProcessingCaption, kProcessingLine, kProcessingInfo, count);
 
-    if (!CheckTargets() || !OpenOutputs()) return;
+    if (!CheckTargets() || !OpenOutputs(count)) return;
     const std::string folder = GetDir::GetDirName(env_.DatFile);
     const std::unordered_set<std::string> pictures =
         env_.DatFile.empty() ? std::unordered_set<std::string>{} : modVornex::PictureNames(folder.empty() ? "." : folder);
@@ -104,8 +104,8 @@ class Run {
     return true;
   }
 
-  bool OpenOutputs() {
-    const RunSetup setup{opt_, run_, report_.Names};
+  bool OpenOutputs(long stations) {
+    const RunSetup setup{opt_, run_, report_.Names, stations};
     for (OutputKind k : kOpeningOrder) {
       if (!Ticked(k, opt_)) continue;
       std::unique_ptr<Output> o = MakeOutput(k, setup);

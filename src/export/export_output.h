@@ -84,6 +84,7 @@ struct RunSetup {
   const Options& Opt;
   const RunValues& Run;
   const ExportNames& Names;
+  long Stations = 0;  // datasheets in the export text
 };
 
 // The output of a kind, or nullptr for a kind this program cannot write yet.

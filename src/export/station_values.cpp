@@ -28,14 +28,21 @@ constexpr std::string_view kUtmWhole = "#,###,##0";
 // "DD MM SS.sssss" from the packed latitude field (two figures of degrees) or
 // "DDD MM SS.sssss" from the longitude field (three), without outer blanks.
 std::string DmsText(std::string_view packed, std::size_t degreeFigures) {
-  std::string t;
-  t.reserve(packed.size() + 2);
-  t.append(packed.substr(0, degreeFigures));
-  t += ' ';
-  t.append(packed.substr(degreeFigures, 2));
-  t += ' ';
-  t.append(packed.substr(degreeFigures + 2));
-  return Text::Trim(t);
+  char t[24];
+  std::size_t n = 0;
+  auto put = [&](std::string_view part) {
+    for (char c : part)
+      if (n < sizeof t) t[n++] = c;
+  };
+  put(packed.substr(0, degreeFigures));
+  put(" ");
+  put(packed.substr(degreeFigures, 2));
+  put(" ");
+  put(packed.substr(degreeFigures + 2));
+  std::size_t a = 0;
+  while (a < n && t[a] == ' ') ++a;
+  while (n > a && t[n - 1] == ' ') --n;
+  return std::string(t + a, n - a);
 }
 
 // The grid projection of the zone's type; false with the reason when it fails.
@@ -79,7 +86,7 @@ void UtmValues(const RunValues& run, StationValues& v) {
   v.UtmConv = c;
   v.UtmScale = s;
   v.UtmScaleText = Calcs::Format(s, kFactor);
-  v.UtmCgfText = CombinedFactorText(v.LatRad, v.FactorHeight, s, v.Problems);
+  if (run.Factors) v.UtmCgfText = CombinedFactorText(v.LatRad, v.FactorHeight, s, v.Problems);
   Calcs::RadToDmsStr(c, v.UtmConvText, 2, 1, false, false);
   const std::string_view pattern = v.HasHoriz ? kUtmAdjusted : kUtmWhole;
   v.UtmNorthText = Calcs::Format(n, pattern);
@@ -116,6 +123,7 @@ bool PrepareRun(const Options& opt, RunValues& run, std::string& errMsg) {
     run.DistUnitFactor = Text::Mid(rec, kZoneUnitCol, kZoneUnitLen) == "iFT" ? kIntFeetPerMetre : kUsFeetPerMetre;
   run.UtmZone = UtmZoneNumber(opt.Columns.cboUTMZone);
   run.UtmActive = (opt.optUTM || opt.Columns.chkUTM) && run.UtmZone != 0;
+  run.Factors = opt.chkDB;
   if (run.UtmActive) {
     // A zone given by number does not depend on the longitude: one record serves the run.
     std::int16_t zone = run.UtmZone;
@@ -144,8 +152,10 @@ StationValues ComputeStation(const WriteDesc::DescRecord& rec, const RunValues& 
   v.LonDeg = Calcs::RadToDeg(v.LonRad);
   if (rec.LonHemi == "W") v.LonDeg = -v.LonDeg;
 
-  v.FactorHeight = Text::Val(rec.EllipHeight.view());
-  if (v.FactorHeight == 0) v.FactorHeight = Text::Val(rec.OrthoHeight.view()) + Text::Val(rec.GeoidHeight.view());
+  if (run.Factors) {
+    v.FactorHeight = Text::Val(rec.EllipHeight.view());
+    if (v.FactorHeight == 0) v.FactorHeight = Text::Val(rec.OrthoHeight.view()) + Text::Val(rec.GeoidHeight.view());
+  }
 
   // The grid position: only for a position that parsed, so that a station
   // without one shows 0 rather than the grid values of latitude 0, longitude 0.
@@ -159,7 +169,7 @@ StationValues ComputeStation(const WriteDesc::DescRecord& rec, const RunValues& 
   GridTexts(v.SpcNorth, v.SpcEast, run.DistUnitFactor, adjusted, v.SpcNorthText, v.SpcEastText);
   v.NorthTooWide = v.SpcNorthText.size() > kGridTextWidth;
   v.EastTooWide = v.SpcEastText.size() > kGridTextWidth;
-  if (adjusted) {
+  if (adjusted && run.Factors) {
     v.SpcCgfComputed = true;
     if (v.Positioned) v.SpcCgfText = CombinedFactorText(v.LatRad, v.FactorHeight, v.SpcScale, v.Problems);
   }

@@ -35,6 +35,9 @@ struct RunValues {
   std::int16_t UtmZone = 0;            // the column chooser's UTM zone; 0 = none
   bool UtmActive = false;              // UTM values are computed for each station
   modZoneProj::ZoneRecord UtmZoneRec;  // the UTM zone's record, when UtmActive
+  // The combined grid factors (and the heights they take) are computed: only
+  // the database carries them, so only a run that writes it pays for them.
+  bool Factors = false;
 };
 
 // Sets the run values from the options: the zone looked up by the first five
@@ -63,11 +66,13 @@ struct StationValues {
   std::string SpcNorthText, SpcEastText;  // 12 characters, in the listing unit
   // A grid text wider than 12 characters is kept whole; these say which.
   bool NorthTooWide = false, EastTooWide = false;
+  // With RunValues::Factors:
   double FactorHeight = 0;  // ellipsoid height, else orthometric plus geoid height
   std::string SpcCgfText;   // state plane combined factor "0.00000000"
   bool SpcCgfComputed = false;  // set for adjusted positions; others take the last one's (Carry)
   double UtmNorth = 0, UtmEast = 0, UtmConv = 0, UtmScale = 0;
-  std::string UtmScaleText, UtmCgfText, UtmConvText, UtmNorthText, UtmEastText;
+  std::string UtmScaleText, UtmConvText, UtmNorthText, UtmEastText;
+  std::string UtmCgfText;  // with RunValues::Factors
   char PhotoMark = ' ', SketchMark = ' ';  // 'Y' when the mark's picture file exists
   // What did not parse or compute, without the PID (the engine adds it).
   std::vector<std::string> Problems;

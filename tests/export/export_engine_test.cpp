@@ -298,3 +298,23 @@ TEST_F(ExportEngineTest, StationsWithoutAPositionAreListedAtZeroAndNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExportText, HoldsADatasheetWhenAStartLineHasALineAfterIt) {
+  struct Case {
+    const char* text;
+    bool holds;
+  } cases[] = {
+      {"", false},
+      {"notes\r\nmore notes\r\n", false},
+      {"1", false},                       // a start line without a line after it
+      {"notes\r\n1      header", false},
+      {"1      header\r\n AB0001  x\r\n", true},
+      {"notes\r\n1      header\r\n", true},  // the (empty) text after the last line end is its next line
+      {" 1 not at the start\r\nx\r\n", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Export::HoldsDatasheet(c.text), c.holds) << c.text;
+}
+
+}  // namespace

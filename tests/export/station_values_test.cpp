@@ -125,7 +125,9 @@ TEST_F(StationValuesTest, StatePlaneValuesMatchTheReference) {
   // PROJ cs2cs, MD 1900 (tests/fixtures/geodesy/zones_cs2cs.txt): 38.146 N,
   // 77.8326666667 W gives N 53541.385652, E 327008.866653; convergence
   // -0.5226100209 degrees, scale 1.0000303585.
-  const RunValues run = Prepared(Options{});
+  Options opt;
+  opt.chkDB = true;  // the combined factors are computed for the database
+  const RunValues run = Prepared(opt);
   const StationValues v = ComputeStation(Station("AB0001", "380845.60000", "0774957.60000"), run, none_);
   EXPECT_TRUE(v.Positioned);
   EXPECT_EQ(v.LatDmsText, "38 08 45.60000");
@@ -147,6 +149,13 @@ TEST_F(StationValuesTest, StatePlaneValuesMatchTheReference) {
   EXPECT_NEAR(v.StationElev, 123.456f, 1e-4);
   EXPECT_TRUE(v.Problems.empty());
   EXPECT_TRUE(v.UtmNorthText.empty());  // no UTM asked for
+
+  // Without the database nothing reads the factors: they are not computed.
+  const StationValues listing =
+      ComputeStation(Station("AB0001", "380845.60000", "0774957.60000"), Prepared(Options{}), none_);
+  EXPECT_FALSE(listing.SpcCgfComputed);
+  EXPECT_TRUE(listing.SpcCgfText.empty());
+  EXPECT_EQ(listing.SpcNorthText, v.SpcNorthText);
 }
 
 TEST_F(StationValuesTest, UtmValuesMatchTheReference) {
@@ -155,6 +164,7 @@ TEST_F(StationValuesTest, UtmValuesMatchTheReference) {
   // E 261585.598531, convergence -1.7284621468 degrees (-1 43 42.46).
   Options opt;
   opt.optUTM = true;
+  opt.chkDB = true;
   opt.Columns.cboUTMZone = "18";
   const RunValues run = Prepared(opt);
   WriteDesc::DescRecord r = Station("AB0002", "385512.34500", "0774500.00000");
@@ -203,6 +213,7 @@ TEST_F(StationValuesTest, ControlFlagsAndSignedDegrees) {
 
 TEST_F(StationValuesTest, AStationWithoutAPositionIsNotProjected) {
   Options opt;
+  opt.chkDB = true;
   opt.Columns.chkUTM = true;
   opt.Columns.cboUTMZone = "18";
   const RunValues run = Prepared(opt);
@@ -229,7 +240,9 @@ TEST_F(StationValuesTest, AStationWithoutAPositionIsNotProjected) {
 }
 
 TEST_F(StationValuesTest, OnlyAnAdjustedPositionComputesTheCombinedFactorTheOthersCarryIt) {
-  const RunValues run = Prepared(Options{});
+  Options opt;
+  opt.chkDB = true;
+  const RunValues run = Prepared(opt);
   Export::Carry carry;
   StationValues a = ComputeStation(Station("AB0007", "380845.60000", "0774957.60000"), run, none_);
   carry.Apply(a);
@@ -249,6 +262,7 @@ TEST_F(StationValuesTest, ThePureFunctionGivesTheSameValuesWhateverCameBefore) {
   Options opt;
   opt.optFeet = true;
   opt.optUTM = true;
+  opt.chkDB = true;
   opt.Columns.cboUTMZone = "18";
   const RunValues run = Prepared(opt);
   const WriteDesc::DescRecord a = Station("AB0010", "385512.34500", "0774500.00000");
