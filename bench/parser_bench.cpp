@@ -19,13 +19,13 @@
 #include "common/text.h"
 #include "core/datasheet_gen.h"
 #include "core/fixture_path.h"
-#include "datasheet/datasheet_parser.h"
 #include "datasheet/mark_index.h"
+#include "parse_baseline.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+using benchsupport::Clock;
+using benchsupport::Seconds;
 
 struct Data {
   std::filesystem::path Dir;
@@ -54,19 +54,6 @@ const Data& GetData() {
   return d;
 }
 
-void Index(const std::vector<std::string>& l, std::vector<long>& s, std::vector<std::string>& p, long& n) {
-  WriteDesc::IndexDatasheets(l, s, p, n);
-}
-void Index(const std::vector<std::string_view>& l, std::vector<long>& s, std::vector<std::string>& p, long& n) {
-  WriteDesc::IndexDatasheetViews(l, s, p, n);
-}
-void Parse(const std::string& pid, const std::vector<std::string>& l, long start, std::string& err) {
-  WriteDesc::ParseDatasheet(pid, l, start, true, true, true, err);
-}
-void Parse(const std::string& pid, const std::vector<std::string_view>& l, long start, std::string& err) {
-  WriteDesc::ParseDatasheetViews(pid, l, start, true, true, true, err);
-}
-
 // Lines as views of the file's text (Text::SplitCrLfViews) or as texts of their
 // own (Text::SplitCrLf); the parse is the same.
 template <class Lines, Lines (*Split)(std::string_view)>
@@ -82,33 +69,18 @@ void ParseAll(benchmark::State& state) {
       return;
     }
     auto t1 = Clock::now();
-    std::string text;
-    Text::ReadFileBytes(d.DatFile, text);
-    auto tRead = Clock::now();
-    Lines lines = Split(text);
-    auto tSplit = Clock::now();
-    std::vector<long> starts;
-    std::vector<std::string> pids;
-    long count = 0;
-    Index(lines, starts, pids, count);
-    auto tIndex = Clock::now();
-    for (long k = 1; k <= count; ++k) {
-      WriteDesc::ClearDescRecord();
-      Parse(pids[static_cast<std::size_t>(k)], lines, starts[static_cast<std::size_t>(k)], err);
-      benchmark::DoNotOptimize(WriteDesc::CurDesc);
-    }
-    auto t2 = Clock::now();
-    if (!err.empty()) {
-      state.SkipWithError(err.c_str());
+    const benchsupport::ParseTimes t = benchsupport::ParseFile<Lines, Split>(d.DatFile);
+    if (!t.err.empty()) {
+      state.SkipWithError(t.err.c_str());
       return;
     }
-    sheets = count;
+    sheets = t.count;
     index += Seconds(t0, t1);
-    parse += Seconds(t1, t2);
-    read += Seconds(t1, tRead);
-    split += Seconds(tRead, tSplit);
-    sheetIndex += Seconds(tSplit, tIndex);
-    state.SetIterationTime(Seconds(t1, t2));
+    parse += t.total();
+    read += t.read;
+    split += t.split;
+    sheetIndex += t.index;
+    state.SetIterationTime(t.total());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * d.Bytes));
   state.counters["datasheets"] = static_cast<double>(sheets);

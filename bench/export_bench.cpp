@@ -1,0 +1,103 @@
+// The export engine writing both control listings (zone MD 1900) from a
+// generated datasheet file, from the file read to the renamed outputs, against
+// the parse the export cannot do without (read, split at CR LF, index the
+// datasheets, clear and parse each; bench/parse_baseline.h) on the same file in
+// the same run. The counter "ratio" is export time / parse time; the target is
+// at most 1.2: the per-station values, the lines, the sort and the durable
+// writes together cost no more than a fifth of the parse.
+// Full mode: 100,000 datasheets (about 450 MB). KN_BENCH_QUICK=1: 2,000.
+// The machine is shared: read the median of a few repetitions
+// (--benchmark_repetitions=7).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "common/config.h"
+#include "common/text.h"
+#include "core/datasheet_gen.h"
+#include "core/fixture_path.h"
+#include "export/export_engine.h"
+#include "parse_baseline.h"
+
+namespace {
+
+using benchsupport::Clock;
+using benchsupport::Seconds;
+
+struct Data {
+  std::filesystem::path Dir;
+  std::string DatFile, OutFile;
+  std::uint64_t Bytes = 0;
+  Data() {
+    std::random_device rd;
+    Dir = std::filesystem::temp_directory_path() / ("kn_export_bench_" + std::to_string(rd()));
+    std::filesystem::create_directories(Dir);
+    DatFile = (Dir / "bench.dat").string();
+    OutFile = (Dir / "bench.txt").string();
+    testsupport::DatasheetGen gen(2024);
+    gen.WriteFile(DatFile, std::getenv("KN_BENCH_QUICK") ? 2'000 : 100'000);
+    Bytes = std::filesystem::file_size(DatFile);
+    Config::SupportPath = testsupport::SupportPath();
+    Config::EllipsoidA = 6378137.0;
+    Config::EllipsoidE2 = 0.00669438002290;
+    Config::EllipsoidEp2 = Config::EllipsoidE2 / (1 - Config::EllipsoidE2);
+  }
+  ~Data() {
+    std::error_code ec;
+    std::filesystem::remove_all(Dir, ec);
+  }
+};
+
+const Data& GetData() {
+  static Data d;
+  return d;
+}
+
+void BM_ExportListings(benchmark::State& state) {
+  const Data& d = GetData();
+  Export::Options opt;
+  opt.chkHoriz = opt.chkVert = true;
+  Export::RunEnvironment env;
+  env.DatFile = d.DatFile;
+  double parse = 0, exported = 0;
+  long sheets = 0, problems = 0;
+  for (auto _ : state) {
+    const benchsupport::ParseTimes base = benchsupport::ParseFileViews(d.DatFile);
+    if (!base.err.empty()) {
+      state.SkipWithError(base.err.c_str());
+      return;
+    }
+    const auto t0 = Clock::now();
+    std::string text, err;
+    Text::ReadFileBytes(d.DatFile, text);
+    Export::RunReport report;
+    Export::ExportFiles(text, d.OutFile, err, opt, env, report);
+    const auto t1 = Clock::now();
+    if (!err.empty()) {
+      state.SkipWithError(err.c_str());
+      return;
+    }
+    sheets = report.Stations;
+    problems = static_cast<long>(report.StationErrors.size());
+    parse += base.total();
+    exported += Seconds(t0, t1);
+    state.SetIterationTime(Seconds(t0, t1));
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * d.Bytes));
+  state.counters["datasheets"] = static_cast<double>(sheets);
+  state.counters["MB"] = static_cast<double>(d.Bytes) / 1e6;
+  state.counters["station_errors"] = static_cast<double>(problems);
+  state.counters["parse_s"] = parse / n;
+  state.counters["export_s"] = exported / n;
+  state.counters["ratio"] = exported / parse;
+}
+
+BENCHMARK(BM_ExportListings)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,75 @@
+#pragma once
+// The parse of every datasheet of a file the way the export makes it: read the
+// file, split it at CR LF, index its datasheets, then clear and parse each one.
+// The parser benchmark measures it against the index build; the export
+// benchmark uses it as its baseline.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/text.h"
+#include "datasheet/datasheet_parser.h"
+#include "datasheet/desc_record.h"
+
+namespace benchsupport {
+
+using Clock = std::chrono::steady_clock;
+inline double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+struct ParseTimes {
+  double read = 0, split = 0, index = 0, sheets = 0;  // seconds of each stage
+  double total() const { return read + split + index + sheets; }
+  long count = 0;  // datasheets parsed
+  std::string err; // the last parse error (empty when every datasheet parsed)
+};
+
+inline void IndexLines(const std::vector<std::string>& l, std::vector<long>& s, std::vector<std::string>& p, long& n) {
+  WriteDesc::IndexDatasheets(l, s, p, n);
+}
+inline void IndexLines(const std::vector<std::string_view>& l, std::vector<long>& s, std::vector<std::string>& p,
+                       long& n) {
+  WriteDesc::IndexDatasheetViews(l, s, p, n);
+}
+inline void ParseLines(const std::string& pid, const std::vector<std::string>& l, long start, std::string& err) {
+  WriteDesc::ParseDatasheet(pid, l, start, true, true, true, err);
+}
+inline void ParseLines(const std::string& pid, const std::vector<std::string_view>& l, long start, std::string& err) {
+  WriteDesc::ParseDatasheetViews(pid, l, start, true, true, true, err);
+}
+
+// Lines as views of the file's text (Text::SplitCrLfViews) or as texts of their
+// own (Text::SplitCrLf); the parse is the same.
+template <class Lines, Lines (*Split)(std::string_view)>
+ParseTimes ParseFile(const std::string& datFile) {
+  ParseTimes t;
+  const auto t0 = Clock::now();
+  std::string text;
+  Text::ReadFileBytes(datFile, text);
+  const auto t1 = Clock::now();
+  Lines lines = Split(text);
+  const auto t2 = Clock::now();
+  std::vector<long> starts;
+  std::vector<std::string> pids;
+  IndexLines(lines, starts, pids, t.count);
+  const auto t3 = Clock::now();
+  for (long k = 1; k <= t.count; ++k) {
+    WriteDesc::ClearDescRecord();
+    ParseLines(pids[static_cast<std::size_t>(k)], lines, starts[static_cast<std::size_t>(k)], t.err);
+    benchmark::DoNotOptimize(WriteDesc::CurDesc);
+  }
+  const auto t4 = Clock::now();
+  t.read = Seconds(t0, t1);
+  t.split = Seconds(t1, t2);
+  t.index = Seconds(t2, t3);
+  t.sheets = Seconds(t3, t4);
+  return t;
+}
+
+inline ParseTimes ParseFileViews(const std::string& datFile) {
+  return ParseFile<std::vector<std::string_view>, Text::SplitCrLfViews>(datFile);
+}
+
+}  // namespace benchsupport
