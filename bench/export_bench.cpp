@@ -10,7 +10,6 @@
 // (--benchmark_repetitions=7).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -24,8 +23,8 @@
 
 namespace {
 
-using benchsupport::Clock;
-using benchsupport::Seconds;
+using Clock = std::chrono::steady_clock;
+using benchfiles::Seconds;
 
 struct Data {
   std::filesystem::path Dir;
@@ -38,7 +37,7 @@ struct Data {
     DatFile = (Dir / "bench.dat").string();
     OutFile = (Dir / "bench.txt").string();
     testsupport::DatasheetGen gen(2024);
-    gen.WriteFile(DatFile, std::getenv("KN_BENCH_QUICK") ? 2'000 : 100'000);
+    gen.WriteFile(DatFile, benchfiles::Quick() ? 2'000 : 100'000);
     Bytes = std::filesystem::file_size(DatFile);
     Config::SupportPath = testsupport::SupportPath();
     Config::EllipsoidA = 6378137.0;
@@ -65,7 +64,7 @@ void BM_ExportListings(benchmark::State& state) {
   double parse = 0, exported = 0;
   long sheets = 0, problems = 0;
   for (auto _ : state) {
-    const benchsupport::ParseTimes base = benchsupport::ParseFileViews(d.DatFile);
+    const benchfiles::ParseTimes base = benchfiles::ParseFileViews(d.DatFile);
     if (!base.err.empty()) {
       state.SkipWithError(base.err.c_str());
       return;
@@ -83,8 +82,8 @@ void BM_ExportListings(benchmark::State& state) {
     sheets = report.Stations;
     problems = static_cast<long>(report.StationErrors.size());
     parse += base.total();
-    exported += Seconds(t0, t1);
-    state.SetIterationTime(Seconds(t0, t1));
+    exported += Seconds(t1 - t0);
+    state.SetIterationTime(Seconds(t1 - t0));
   }
   const double n = static_cast<double>(state.iterations());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * d.Bytes));

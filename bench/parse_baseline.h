@@ -3,8 +3,6 @@
 // file, split it at CR LF, index its datasheets, then clear and parse each one.
 // The parser benchmark measures it against the index build; the export
 // benchmark uses it as its baseline.
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -13,11 +11,9 @@
 #include "common/text.h"
 #include "datasheet/datasheet_parser.h"
 #include "datasheet/desc_record.h"
+#include "file_read_baseline.h"
 
-namespace benchsupport {
-
-using Clock = std::chrono::steady_clock;
-inline double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+namespace benchfiles {
 
 struct ParseTimes {
   double read = 0, split = 0, index = 0, sheets = 0;  // seconds of each stage
@@ -45,6 +41,7 @@ inline void ParseLines(const std::string& pid, const std::vector<std::string_vie
 template <class Lines, Lines (*Split)(std::string_view)>
 ParseTimes ParseFile(const std::string& datFile) {
   ParseTimes t;
+  using Clock = std::chrono::steady_clock;
   const auto t0 = Clock::now();
   std::string text;
   Text::ReadFileBytes(datFile, text);
@@ -61,10 +58,10 @@ ParseTimes ParseFile(const std::string& datFile) {
     benchmark::DoNotOptimize(WriteDesc::CurDesc);
   }
   const auto t4 = Clock::now();
-  t.read = Seconds(t0, t1);
-  t.split = Seconds(t1, t2);
-  t.index = Seconds(t2, t3);
-  t.sheets = Seconds(t3, t4);
+  t.read = Seconds(t1 - t0);
+  t.split = Seconds(t2 - t1);
+  t.index = Seconds(t3 - t2);
+  t.sheets = Seconds(t4 - t3);
   return t;
 }
 
@@ -72,4 +69,4 @@ inline ParseTimes ParseFileViews(const std::string& datFile) {
   return ParseFile<std::vector<std::string_view>, Text::SplitCrLfViews>(datFile);
 }
 
-}  // namespace benchsupport
+}  // namespace benchfiles

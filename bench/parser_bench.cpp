@@ -24,8 +24,7 @@
 
 namespace {
 
-using benchsupport::Clock;
-using benchsupport::Seconds;
+using Clock = std::chrono::steady_clock;
 
 struct Data {
   std::filesystem::path Dir;
@@ -37,7 +36,7 @@ struct Data {
     std::filesystem::create_directories(Dir);
     DatFile = (Dir / "bench.dat").string();
     IndexFile = (Dir / "bench.ndx").string();
-    std::uint64_t want = std::getenv("KN_BENCH_QUICK") ? 4'000'000ULL : 200'000'000ULL;
+    std::uint64_t want = benchfiles::Quick() ? 4'000'000ULL : 200'000'000ULL;
     testsupport::DatasheetGen gen(99);
     gen.WriteFileOfSize(DatFile, want);
     Bytes = std::filesystem::file_size(DatFile);
@@ -69,13 +68,13 @@ void ParseAll(benchmark::State& state) {
       return;
     }
     auto t1 = Clock::now();
-    const benchsupport::ParseTimes t = benchsupport::ParseFile<Lines, Split>(d.DatFile);
+    const benchfiles::ParseTimes t = benchfiles::ParseFile<Lines, Split>(d.DatFile);
     if (!t.err.empty()) {
       state.SkipWithError(t.err.c_str());
       return;
     }
     sheets = t.count;
-    index += Seconds(t0, t1);
+    index += benchfiles::Seconds(t1 - t0);
     parse += t.total();
     read += t.read;
     split += t.split;
