@@ -27,15 +27,10 @@ using Clock = std::chrono::steady_clock;
 using benchfiles::Seconds;
 
 struct Data {
-  std::filesystem::path Dir;
-  std::string DatFile, OutFile;
+  benchfiles::BenchFolder Folder{"kn_export_bench"};
+  std::string DatFile = Folder.File("bench.dat"), OutFile = Folder.File("bench.txt");
   std::uint64_t Bytes = 0;
   Data() {
-    std::random_device rd;
-    Dir = std::filesystem::temp_directory_path() / ("kn_export_bench_" + std::to_string(rd()));
-    std::filesystem::create_directories(Dir);
-    DatFile = (Dir / "bench.dat").string();
-    OutFile = (Dir / "bench.txt").string();
     testsupport::DatasheetGen gen(2024);
     gen.WriteFile(DatFile, benchfiles::Quick() ? 2'000 : 100'000);
     Bytes = std::filesystem::file_size(DatFile);
@@ -43,10 +38,6 @@ struct Data {
     Config::EllipsoidA = 6378137.0;
     Config::EllipsoidE2 = 0.00669438002290;
     Config::EllipsoidEp2 = Config::EllipsoidE2 / (1 - Config::EllipsoidE2);
-  }
-  ~Data() {
-    std::error_code ec;
-    std::filesystem::remove_all(Dir, ec);
   }
 };
 

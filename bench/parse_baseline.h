@@ -4,6 +4,8 @@
 // The parser benchmark measures it against the index build; the export
 // benchmark uses it as its baseline.
 #include <chrono>
+#include <filesystem>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,21 @@
 #include "file_read_baseline.h"
 
 namespace benchfiles {
+
+// A temporary folder of the benchmark's own, removed with everything in it.
+struct BenchFolder {
+  std::filesystem::path Dir;
+  explicit BenchFolder(const std::string& tag) {
+    std::random_device rd;
+    Dir = std::filesystem::temp_directory_path() / (tag + "_" + std::to_string(rd()));
+    std::filesystem::create_directories(Dir);
+  }
+  ~BenchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(Dir, ec);
+  }
+  std::string File(const std::string& name) const { return (Dir / name).string(); }
+};
 
 struct ParseTimes {
   double read = 0, split = 0, index = 0, sheets = 0;  // seconds of each stage

@@ -27,24 +27,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Data {
-  std::filesystem::path Dir;
-  std::string DatFile, IndexFile;
+  benchfiles::BenchFolder Folder{"kn_parser_bench"};
+  std::string DatFile = Folder.File("bench.dat"), IndexFile = Folder.File("bench.ndx");
   std::uint64_t Bytes = 0;
   Data() {
-    std::random_device rd;
-    Dir = std::filesystem::temp_directory_path() / ("kn_parser_bench_" + std::to_string(rd()));
-    std::filesystem::create_directories(Dir);
-    DatFile = (Dir / "bench.dat").string();
-    IndexFile = (Dir / "bench.ndx").string();
     std::uint64_t want = benchfiles::Quick() ? 4'000'000ULL : 200'000'000ULL;
     testsupport::DatasheetGen gen(99);
     gen.WriteFileOfSize(DatFile, want);
     Bytes = std::filesystem::file_size(DatFile);
     Config::SupportPath = testsupport::SupportPath();
-  }
-  ~Data() {
-    std::error_code ec;
-    std::filesystem::remove_all(Dir, ec);
   }
 };
 

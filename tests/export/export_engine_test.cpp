@@ -76,12 +76,13 @@ class ExportEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     exporttest::UseShippedSupport();
-    out_ = dir_.File("out.txt");
-    env_.DatFile = dir_.File("marks.dat");
+    out_ = F("out.txt");
+    env_.DatFile = F("marks.dat");
     env_.Progress = &progress_;
   }
   void TearDown() override { UserFile::SetFaultHook(nullptr); }
 
+  std::string F(const std::string& name) const { return exporttest::In(dir_, name); }
   std::string Run(const std::string& text, const Options& opt) {
     std::string err;
     ExportFiles(text, out_, err, opt, env_, report_);
@@ -103,10 +104,10 @@ class ExportEngineTest : public ::testing::Test {
 };
 
 TEST_F(ExportEngineTest, ListingsMatchTheGoldenFiles) {
-  WriteBytes(dir_.File("ab0004ph.jpg"), "x");
-  WriteBytes(dir_.File("AB0004SK.JPG"), "x");  // the case of the name is ignored
+  WriteBytes(F("ab0004ph.jpg"), "x");
+  WriteBytes(F("AB0004SK.JPG"), "x");  // the case of the name is ignored
   ASSERT_EQ(Run(GoldenText(), Listings()), "");
-  const std::string hcl = ReadAll(dir_.File("out.hcl")), vcl = ReadAll(dir_.File("out.vcl"));
+  const std::string hcl = ReadAll(F("out.hcl")), vcl = ReadAll(F("out.vcl"));
   if (std::getenv("KN_WRITE_GOLDEN")) {
     WriteBytes(testsupport::FixturePath("export/golden.hcl"), hcl);
     WriteBytes(testsupport::FixturePath("export/golden.vcl"), vcl);
@@ -123,25 +124,25 @@ TEST_F(ExportEngineTest, OneDataLineEndsWithAnEmptyLine) {
   MarkSpec m = FixedMark("AB0001", "ONLY ONE");
   m.VertOrder.clear();
   ASSERT_EQ(Run(DatasheetText(m), Listings()), "");
-  const std::vector<std::string> lines = Text::SplitCrLf(ReadAll(dir_.File("out.hcl")));
+  const std::vector<std::string> lines = Text::SplitCrLf(ReadAll(F("out.hcl")));
   ASSERT_EQ(lines.size(), 4u);  // header, the line, the empty line, nothing after the last line end
   EXPECT_EQ(lines[0].substr(0, 11), "DESIGNATION");
   EXPECT_EQ(lines[1].substr(0, 8), "ONLY ONE");
   EXPECT_EQ(lines[2], "");
   // No vertical mark: the vertical listing is written empty.
-  EXPECT_TRUE(fs::exists(dir_.File("out.vcl")));
-  EXPECT_EQ(fs::file_size(dir_.File("out.vcl")), 0u);
+  EXPECT_TRUE(fs::exists(F("out.vcl")));
+  EXPECT_EQ(fs::file_size(F("out.vcl")), 0u);
 }
 
 TEST_F(ExportEngineTest, NamesAreDerivedEveryRunAndNothingTickedWritesNothing) {
-  out_ = dir_.File("noext");
+  out_ = F("noext");
   ASSERT_EQ(Run(GoldenText(), Options{}), "");
-  EXPECT_EQ(report_.Names.Hcl, dir_.File("noext.hcl"));
-  EXPECT_EQ(report_.Names.Vcl, dir_.File("noext.vcl"));
-  EXPECT_EQ(report_.Names.Msf, dir_.File("noext.msf"));
-  EXPECT_EQ(report_.Names.Err, dir_.File("noext.err"));
-  EXPECT_EQ(report_.Names.SA6, dir_.File("noext_sa6.txt"));
-  EXPECT_EQ(report_.Names.Database, dir_.File("noext.sqlite"));
+  EXPECT_EQ(report_.Names.Hcl, F("noext.hcl"));
+  EXPECT_EQ(report_.Names.Vcl, F("noext.vcl"));
+  EXPECT_EQ(report_.Names.Msf, F("noext.msf"));
+  EXPECT_EQ(report_.Names.Err, F("noext.err"));
+  EXPECT_EQ(report_.Names.SA6, F("noext_sa6.txt"));
+  EXPECT_EQ(report_.Names.Database, F("noext.sqlite"));
   EXPECT_EQ(report_.Stations, 5);
   EXPECT_TRUE(report_.Written.empty());
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Path), fs::directory_iterator()), 0);
@@ -149,9 +150,9 @@ TEST_F(ExportEngineTest, NamesAreDerivedEveryRunAndNothingTickedWritesNothing) {
   EXPECT_EQ(progress_.messages[0].text, "Processing complete!");
   EXPECT_EQ(progress_.messages[0].title, "Create File(s)");
 
-  out_ = dir_.File("a.b/name.with.dots.txt");
+  out_ = F("a.b/name.with.dots.txt");
   Run("", Options{});
-  EXPECT_EQ(report_.Names.Hcl, dir_.File("a.b/name.with.dots.hcl"));
+  EXPECT_EQ(report_.Names.Hcl, F("a.b/name.with.dots.hcl"));
 }
 
 TEST_F(ExportEngineTest, ProgressShowsOnceAndMovesInAboutAHundredSteps) {
@@ -172,72 +173,72 @@ TEST_F(ExportEngineTest, ProgressShowsOnceAndMovesInAboutAHundredSteps) {
 }
 
 TEST_F(ExportEngineTest, AReadOnlyTargetChangesNoFile) {
-  WriteBytes(dir_.File("out.hcl"), "OLD HCL\r\n");
-  WriteBytes(dir_.File("out.msf"), "OLD MSF\r\n");
-  fs::permissions(dir_.File("out.msf"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  WriteBytes(F("out.hcl"), "OLD HCL\r\n");
+  WriteBytes(F("out.msf"), "OLD MSF\r\n");
+  fs::permissions(F("out.msf"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   Options opt = Listings();
   opt.chkMicrostation = true;
-  EXPECT_EQ(Run(GoldenText(), opt), dir_.File("out.msf") + " exists and is read-only!");
-  EXPECT_EQ(ReadAll(dir_.File("out.hcl")), "OLD HCL\r\n");
-  EXPECT_FALSE(fs::exists(dir_.File("out.vcl")));
+  EXPECT_EQ(Run(GoldenText(), opt), F("out.msf") + " exists and is read-only!");
+  EXPECT_EQ(ReadAll(F("out.hcl")), "OLD HCL\r\n");
+  EXPECT_FALSE(fs::exists(F("out.vcl")));
   EXPECT_TRUE(WorkFiles().empty());
   EXPECT_TRUE(progress_.messages.empty());  // no completion message
   EXPECT_TRUE(report_.Written.empty());
 
   // The first read-only target in opening order is the one named.
-  fs::permissions(dir_.File("out.hcl"), fs::perms::owner_read);
-  EXPECT_EQ(Run(GoldenText(), opt), dir_.File("out.hcl") + " exists and is read-only!");
+  fs::permissions(F("out.hcl"), fs::perms::owner_read);
+  EXPECT_EQ(Run(GoldenText(), opt), F("out.hcl") + " exists and is read-only!");
 }
 
 TEST_F(ExportEngineTest, AFailureMidRunChangesNoFile) {
-  WriteBytes(dir_.File("out.hcl"), "OLD HCL\r\n");
-  WriteBytes(dir_.File("out.vcl"), "OLD VCL\r\n");
+  WriteBytes(F("out.hcl"), "OLD HCL\r\n");
+  WriteBytes(F("out.vcl"), "OLD VCL\r\n");
   // The vertical listing's sync fails after the horizontal one's succeeded.
   int syncs = 0;
   UserFile::SetFaultHook([&](UserFile::Op op) { return op == UserFile::Op::Sync && ++syncs == 2 ? 5 /*EIO*/ : 0; });
   const std::string err = Run(GoldenText(), Listings());
-  EXPECT_NE(err.find(dir_.File("out.vcl")), std::string::npos) << err;
+  EXPECT_NE(err.find(F("out.vcl")), std::string::npos) << err;
   EXPECT_TRUE(err.ends_with("\r\nNo export file was changed.")) << err;
-  EXPECT_EQ(ReadAll(dir_.File("out.hcl")), "OLD HCL\r\n");
-  EXPECT_EQ(ReadAll(dir_.File("out.vcl")), "OLD VCL\r\n");
+  EXPECT_EQ(ReadAll(F("out.hcl")), "OLD HCL\r\n");
+  EXPECT_EQ(ReadAll(F("out.vcl")), "OLD VCL\r\n");
   EXPECT_TRUE(WorkFiles().empty());
   EXPECT_TRUE(progress_.messages.empty());
 
   // A write that fails.
   UserFile::SetFaultHook([](UserFile::Op op) { return op == UserFile::Op::Write ? 28 /*ENOSPC*/ : 0; });
   EXPECT_TRUE(Run(GoldenText(), Listings()).ends_with("No export file was changed."));
-  EXPECT_EQ(ReadAll(dir_.File("out.hcl")), "OLD HCL\r\n");
+  EXPECT_EQ(ReadAll(F("out.hcl")), "OLD HCL\r\n");
   EXPECT_TRUE(WorkFiles().empty());
 }
 
 TEST_F(ExportEngineTest, AnUnreadableSupportFileEndsTheRunAndAnUnreadableZoneFileTouchesNothing) {
-  WriteBytes(dir_.File("out.hcl"), "OLD HCL\r\n");
+  WriteBytes(F("out.hcl"), "OLD HCL\r\n");
   // A support folder with the zone file but no contributor file: the parser fails.
   exporttest::TempDir support;
-  fs::copy_file(testsupport::SupportPath("Zones.txt"), support.File("Zones.txt"));
+  fs::copy_file(testsupport::SupportPath("Zones.txt"), exporttest::In(support, "Zones.txt"));
   Config::SupportPath = support.Path.string() + "/";
   WriteDesc::ContributorTable.clear();
   WriteDesc::ContributorTableLoaded = false;
   std::string err = Run(GoldenText(), Listings());
   EXPECT_TRUE(err.ends_with("\r\nNo export file was changed.")) << err;
-  EXPECT_EQ(ReadAll(dir_.File("out.hcl")), "OLD HCL\r\n");
+  EXPECT_EQ(ReadAll(F("out.hcl")), "OLD HCL\r\n");
   EXPECT_TRUE(WorkFiles().empty());
 
-  fs::remove(support.File("Zones.txt"));
+  fs::remove(exporttest::In(support, "Zones.txt"));
   err = Run(GoldenText(), Listings());
   EXPECT_NE(err.find("zone file"), std::string::npos) << err;
   EXPECT_TRUE(progress_.shown.size() == 1u);  // only the first run showed the dialog
-  EXPECT_EQ(ReadAll(dir_.File("out.hcl")), "OLD HCL\r\n");
+  EXPECT_EQ(ReadAll(F("out.hcl")), "OLD HCL\r\n");
 }
 
 TEST_F(ExportEngineTest, OutputsNotBuiltYetAreRefusedBeforeAnythingIsWritten) {
-  WriteBytes(dir_.File("out.hcl"), "OLD HCL\r\n");
+  WriteBytes(F("out.hcl"), "OLD HCL\r\n");
   for (bool Options::*box : {&Options::chkDB, &Options::chkStreetAtlas, &Options::chkMicrostation}) {
     Options opt = Listings();
     opt.*box = true;
     const std::string err = Run(GoldenText(), opt);
     EXPECT_NE(err.find("cannot be written by this version"), std::string::npos) << err;
-    EXPECT_EQ(ReadAll(dir_.File("out.hcl")), "OLD HCL\r\n");
+    EXPECT_EQ(ReadAll(F("out.hcl")), "OLD HCL\r\n");
   }
   EXPECT_TRUE(WorkFiles().empty());
 }
@@ -258,7 +259,7 @@ TEST_F(ExportEngineTest, MichiganInFeetKeepsWideGridTextsWithTheirMark) {
   ASSERT_EQ(report_.StationErrors.size(), 1u);
   EXPECT_EQ(report_.StationErrors[0], "MI0001: grid coordinate 12490506 is wider than 12 characters.");
 
-  const std::vector<std::string> hcl = Text::SplitCrLf(ReadAll(dir_.File("out.hcl")));
+  const std::vector<std::string> hcl = Text::SplitCrLf(ReadAll(F("out.hcl")));
   ASSERT_EQ(hcl.size(), 6u);
   EXPECT_NE(hcl[0].find("NORTH (FT)"), std::string::npos);
   EXPECT_EQ(hcl[3].substr(0, 12), "BRAVO SCALED");
@@ -266,7 +267,7 @@ TEST_F(ExportEngineTest, MichiganInFeetKeepsWideGridTextsWithTheirMark) {
 
   // In the vertical listing each grid text is ten characters: the elevation
   // moves to a line of its own, which stays under its mark.
-  const std::vector<std::string> vcl = Text::SplitCrLf(ReadAll(dir_.File("out.vcl")));
+  const std::vector<std::string> vcl = Text::SplitCrLf(ReadAll(F("out.vcl")));
   ASSERT_EQ(vcl.size(), 9u);
   EXPECT_EQ(vcl[1], "");
   EXPECT_EQ(vcl[2].substr(0, 14), "ALPHA ADJUSTED");
@@ -285,14 +286,14 @@ TEST_F(ExportEngineTest, StationsWithoutAPositionAreListedAtZeroAndNamed) {
   ASSERT_EQ(Run(DatasheetText(found) + DatasheetText(lost), Listings()), "");
   ASSERT_EQ(report_.StationErrors.size(), 2u);
   EXPECT_EQ(report_.StationErrors[0], "AB0009: <*** Invalid angle -  ***>");
-  const std::vector<std::string> hcl = Text::SplitCrLf(ReadAll(dir_.File("out.hcl")));
+  const std::vector<std::string> hcl = Text::SplitCrLf(ReadAll(F("out.hcl")));
   ASSERT_EQ(hcl.size(), 5u);
   EXPECT_EQ(hcl[2].substr(0, 11), "NO POSITION");
   // Whole units (a station without a position line has no adjusted source), and
   // not the other mark's values.
   EXPECT_EQ(hcl[2].substr(90, 24), "       0          0     ");
   // The vertical listing leaves the grid and the elevation out for it.
-  const std::vector<std::string> vcl = Text::SplitCrLf(ReadAll(dir_.File("out.vcl")));
+  const std::vector<std::string> vcl = Text::SplitCrLf(ReadAll(F("out.vcl")));
   ASSERT_EQ(vcl.size(), 5u);
   EXPECT_EQ(vcl[2].substr(78, 40), std::string(40, ' '));
 }

@@ -3,7 +3,6 @@
 // and the GRS 80 ellipsoid, description records filled field by field, and
 // datasheets of marks at chosen positions.
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "common/config.h"
@@ -12,24 +11,13 @@
 #include "core/fixture_path.h"
 #include "datasheet/datasheet_parser.h"
 #include "datasheet/desc_record.h"
+#include "../datasheet/parser_test_util.h"
 
 namespace exporttest {
 
-// A fresh temporary folder, removed at the end of the scope.
-struct TempDir {
-  std::filesystem::path Path;
-  TempDir() {
-    std::random_device rd;
-    Path = std::filesystem::temp_directory_path() / ("kn_export_" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(Path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::permissions(Path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(Path, ec);
-  }
-  std::string File(const std::string& name) const { return (Path / name).string(); }
-};
+using parsertest::TempDir;
+// A file's path in a temporary folder.
+inline std::string In(const TempDir& dir, const std::string& name) { return (dir.Path / name).string(); }
 
 // The shipped support files and the ellipsoid of the shipped configuration.
 inline void UseShippedSupport() {
