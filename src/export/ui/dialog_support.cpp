@@ -47,6 +47,14 @@ bool ZoneFileLines(std::vector<std::string>& lines) {
   return true;
 }
 
+QComboBox* EditableCombo(QWidget* parent, const char* name) {
+  auto* c = new QComboBox(parent);
+  c->setObjectName(QLatin1String(name));
+  c->setEditable(true);
+  c->setInsertPolicy(QComboBox::NoInsert);
+  return c;
+}
+
 void AddItemsKeepingText(QComboBox* combo, const QStringList& items) {
   const QString text = combo->currentText();
   combo->addItems(items);

@@ -1,7 +1,7 @@
 #pragma once
-// What the export's two dialogs share: their position (Top and Left in twips,
-// default 0, under the dialog's own section; they keep their size), the
-// reading of stored True/False texts, and the lines of the zone file.
+// What the export's two dialogs share: named controls, their position (Top and
+// Left in twips, default 0, under the dialog's own section; they keep their
+// size), the reading of stored True/False texts, and the lines of the zone file.
 #include <QString>
 #include <QStringList>
 #include <string>
@@ -27,4 +27,15 @@ bool ZoneFileLines(std::vector<std::string>& lines);
 // Adds items to an editable combo box without changing its text (adding to an
 // empty list would otherwise show the first item).
 void AddItemsKeepingText(QComboBox* combo, const QStringList& items);
+
+// A control with a caption, named (objectName) as the program's code reads it.
+template <class W>
+W* Named(QWidget* parent, const char* name, const QString& caption, const QString& tip = {}) {
+  auto* w = new W(caption, parent);
+  w->setObjectName(QLatin1String(name));
+  if (!tip.isEmpty()) w->setToolTip(tip);
+  return w;
+}
+// An editable combo box in which Enter does not add the typed text to the list.
+QComboBox* EditableCombo(QWidget* parent, const char* name);
 }  // namespace ExportUi

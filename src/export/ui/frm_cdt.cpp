@@ -83,21 +83,6 @@ static_assert(std::size(kBoxes) == 36, "the column chooser has 36 column boxes")
 const char* const kHorizontalOnly[] = {"chkHorizO", "chkLaplace", "chkX", "chkSPCScale",
                                        "chkSPCConv", "chkUTMScale", "chkUTMConv"};
 
-template <class W>
-W* Named(QWidget* parent, const char* name, const QString& caption) {
-  auto* w = new W(caption, parent);
-  w->setObjectName(QLatin1String(name));
-  return w;
-}
-
-QComboBox* Combo(QWidget* parent, const char* name) {
-  auto* c = new QComboBox(parent);
-  c->setObjectName(QLatin1String(name));
-  c->setEditable(true);
-  c->setInsertPolicy(QComboBox::NoInsert);
-  return c;
-}
-
 }  // namespace
 
 frmCDT* frmCDT::Instance() {
@@ -114,32 +99,32 @@ frmCDT::frmCDT(QWidget* parent) : QDialog(parent) {
   if (frmMain* m = frmMain::Instance()) setWindowIcon(m->windowIcon());
 
   for (const BoxRow& r : kBoxes) {
-    QCheckBox* b = Named<QCheckBox>(this, r.name, QString::fromUtf8(r.caption));
+    QCheckBox* b = ExportUi::Named<QCheckBox>(this, r.name, QString::fromUtf8(r.caption));
     if (r.tip) b->setToolTip(QString::fromUtf8(r.tip));
     boxes_.push_back(b);
   }
-  OptHoriz = Named<QRadioButton>(this, "OptHoriz", QStringLiteral("Horizontal Control Only"));
-  Optvert = Named<QRadioButton>(this, "Optvert", QStringLiteral("Vertical Control Only"));
-  optBoth = Named<QRadioButton>(this, "optBoth", QStringLiteral("All Control"));
+  OptHoriz = ExportUi::Named<QRadioButton>(this, "OptHoriz", QStringLiteral("Horizontal Control Only"));
+  Optvert = ExportUi::Named<QRadioButton>(this, "Optvert", QStringLiteral("Vertical Control Only"));
+  optBoth = ExportUi::Named<QRadioButton>(this, "optBoth", QStringLiteral("All Control"));
 
   chkSPC = Box("chkSPC");
   chkUTM = Box("chkUTM");
   fraSPC = new QGroupBox(QStringLiteral("State Plane Coordinates:"), this);
   fraSPC->setObjectName("fraSPC");
-  optUSFt = Named<QRadioButton>(fraSPC, "optUSFt", QStringLiteral("US Survey Feet"));
-  optIFt = Named<QRadioButton>(fraSPC, "optIFt", QStringLiteral("International Feet"));
-  optMeters = Named<QRadioButton>(fraSPC, "optMeters", QStringLiteral("Meters"));
-  Label1 = Named<QLabel>(fraSPC, "Label1", QStringLiteral("SPC Zone:"));
-  cboSPCZone = Combo(fraSPC, "cboSPCZone");
+  optUSFt = ExportUi::Named<QRadioButton>(fraSPC, "optUSFt", QStringLiteral("US Survey Feet"));
+  optIFt = ExportUi::Named<QRadioButton>(fraSPC, "optIFt", QStringLiteral("International Feet"));
+  optMeters = ExportUi::Named<QRadioButton>(fraSPC, "optMeters", QStringLiteral("Meters"));
+  Label1 = ExportUi::Named<QLabel>(fraSPC, "Label1", QStringLiteral("SPC Zone:"));
+  cboSPCZone = ExportUi::EditableCombo(fraSPC, "cboSPCZone");
   fraUTM = new QGroupBox(QStringLiteral("Universal Transverse Mercator Coordinates"), this);
   fraUTM->setObjectName("fraUTM");
-  lblUTMZone = Named<QLabel>(fraUTM, "lblUTMZone", QStringLiteral("UTM Zone:"));
-  cboUTMZone = Combo(fraUTM, "cboUTMZone");
+  lblUTMZone = ExportUi::Named<QLabel>(fraUTM, "lblUTMZone", QStringLiteral("UTM Zone:"));
+  cboUTMZone = ExportUi::EditableCombo(fraUTM, "cboUTMZone");
 
-  cmdChkAll = Named<QPushButton>(this, "cmdChkAll", QStringLiteral("Check All"));
-  cmdChkNone = Named<QPushButton>(this, "cmdChkNone", QStringLiteral("Clear All"));
-  cmdOkay = Named<QPushButton>(this, "cmdOkay", QStringLiteral("O&kay"));
-  cmdCancel = Named<QPushButton>(this, "cmdCancel", QStringLiteral("&Cancel"));
+  cmdChkAll = ExportUi::Named<QPushButton>(this, "cmdChkAll", QStringLiteral("Check All"));
+  cmdChkNone = ExportUi::Named<QPushButton>(this, "cmdChkNone", QStringLiteral("Clear All"));
+  cmdOkay = ExportUi::Named<QPushButton>(this, "cmdOkay", QStringLiteral("O&kay"));
+  cmdCancel = ExportUi::Named<QPushButton>(this, "cmdCancel", QStringLiteral("&Cancel"));
   for (QPushButton* b : {cmdChkAll, cmdChkNone, cmdOkay, cmdCancel}) b->setAutoDefault(false);
   cmdOkay->setDefault(true);  // Enter; Esc is Cancel (reject)
 

@@ -32,14 +32,6 @@ QString Get(const QString& key, const QString& def) { return Settings::GetSettin
 void Save(const QString& key, const QString& value) { Settings::SaveSetting(kSection, key, value); }
 QString TrueFalse(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
 
-template <class W>
-W* Named(QWidget* parent, const char* name, const QString& caption, const QString& tip = {}) {
-  auto* w = new W(caption, parent);
-  w->setObjectName(QLatin1String(name));
-  if (!tip.isEmpty()) w->setToolTip(tip);
-  return w;
-}
-
 QGroupBox* Frame(QWidget* parent, const char* name, const QString& title, std::initializer_list<QWidget*> items) {
   auto* f = new QGroupBox(title, parent);
   f->setObjectName(QLatin1String(name));
@@ -49,15 +41,6 @@ QGroupBox* Frame(QWidget* parent, const char* name, const QString& title, std::i
     v->addWidget(w);
   }
   return f;
-}
-
-QComboBox* Combo(const char* name) {
-  auto* c = new QComboBox;
-  c->setObjectName(QLatin1String(name));
-  c->setEditable(true);
-  // Enter in the text must not add the typed text to the list.
-  c->setInsertPolicy(QComboBox::NoInsert);
-  return c;
 }
 
 // A box from a stored character: the numeric value 1 ticks it.
@@ -97,48 +80,48 @@ frmOutputOptions::frmOutputOptions(QWidget* parent) : QDialog(parent) {
                  Qt::MSWindowsFixedSizeDialogHint);
   if (frmMain* m = frmMain::Instance()) setWindowIcon(m->windowIcon());
 
-  optAllSta = Named<QRadioButton>(this, "optAllSta", QStringLiteral("All"));
-  optSelectedSta = Named<QRadioButton>(this, "optSelectedSta", QStringLiteral("Selected"));
+  optAllSta = ExportUi::Named<QRadioButton>(this, "optAllSta", QStringLiteral("All"));
+  optSelectedSta = ExportUi::Named<QRadioButton>(this, "optSelectedSta", QStringLiteral("Selected"));
   fraStations = Frame(this, "fraStations", QStringLiteral("Stations"), {optAllSta, optSelectedSta});
 
-  chkHoriz = Named<QCheckBox>(this, "chkHoriz", QStringLiteral("Horizontal List"));
-  chkVert = Named<QCheckBox>(this, "chkVert", QStringLiteral("Vertical List"));
-  chkDB = Named<QCheckBox>(this, "chkDB", QStringLiteral("&Database"));
-  chkStreetAtlas = Named<QCheckBox>(this, "chkStreetAtlas", QStringLiteral("Street Atlas"),
+  chkHoriz = ExportUi::Named<QCheckBox>(this, "chkHoriz", QStringLiteral("Horizontal List"));
+  chkVert = ExportUi::Named<QCheckBox>(this, "chkVert", QStringLiteral("Vertical List"));
+  chkDB = ExportUi::Named<QCheckBox>(this, "chkDB", QStringLiteral("&Database"));
+  chkStreetAtlas = ExportUi::Named<QCheckBox>(this, "chkStreetAtlas", QStringLiteral("Street Atlas"),
                                     QStringLiteral("Creates a lat/lon file for plotting in Street Atlas"));
-  chkMicrostation = Named<QCheckBox>(this, "chkMicrostation", QStringLiteral("Microstation Script"),
+  chkMicrostation = ExportUi::Named<QCheckBox>(this, "chkMicrostation", QStringLiteral("Microstation Script"),
                                      QStringLiteral("File for plotting"));
   fraCreateFiles = Frame(this, "fraCreateFiles", QStringLiteral("Create Files"),
                          {chkHoriz, chkVert, chkDB, chkStreetAtlas, chkMicrostation});
 
-  chkNRMarks = Named<QCheckBox>(this, "chkNRMarks", QStringLiteral("Plot Not Rec Marks"),
+  chkNRMarks = ExportUi::Named<QCheckBox>(this, "chkNRMarks", QStringLiteral("Plot Not Rec Marks"),
                                 QStringLiteral("Plot marks reported as 'not recovered'"));
-  chkLandmarks = Named<QCheckBox>(this, "chkLandmarks", QStringLiteral("Plot Landmarks"),
+  chkLandmarks = ExportUi::Named<QCheckBox>(this, "chkLandmarks", QStringLiteral("Plot Landmarks"),
                                   QStringLiteral("Plot water tanks, radio masts, etc."));
   fraPlotOptions = Frame(this, "fraPlotOptions", QStringLiteral("Plot Options"), {chkNRMarks, chkLandmarks});
 
-  optElM = Named<QRadioButton>(this, "optElM", QStringLiteral("Meters"));
-  optElFeet = Named<QRadioButton>(this, "optElFeet", QStringLiteral("Feet"));
+  optElM = ExportUi::Named<QRadioButton>(this, "optElM", QStringLiteral("Meters"));
+  optElFeet = ExportUi::Named<QRadioButton>(this, "optElFeet", QStringLiteral("Feet"));
   fraElevUnits = Frame(this, "fraElevUnits", QStringLiteral("Elevations Units"), {optElM, optElFeet});
 
-  cboScale = Combo("cboScale");
+  cboScale = ExportUi::EditableCombo(nullptr, "cboScale");
   fraScale = Frame(this, "fraScale", QStringLiteral("Plotting Scale"), {cboScale});
   // Hidden with the script box, the frame keeps its place.
   QSizePolicy keep = fraScale->sizePolicy();
   keep.setRetainSizeWhenHidden(true);
   fraScale->setSizePolicy(keep);
 
-  cboProjZone = Combo("cboProjZone");
+  cboProjZone = ExportUi::EditableCombo(nullptr, "cboProjZone");
   fraProjZone = Frame(this, "fraProjZone", QStringLiteral("SPC Projection Zone"), {cboProjZone});
 
-  optFeet = Named<QRadioButton>(this, "optFeet", QStringLiteral("SPCS Feet"));
-  optMeters = Named<QRadioButton>(this, "optMeters", QStringLiteral("SPCS Meters"), QStringLiteral("Units from data file"));
-  optUTM = Named<QRadioButton>(this, "optUTM", QStringLiteral("UTM Meters"));
+  optFeet = ExportUi::Named<QRadioButton>(this, "optFeet", QStringLiteral("SPCS Feet"));
+  optMeters = ExportUi::Named<QRadioButton>(this, "optMeters", QStringLiteral("SPCS Meters"), QStringLiteral("Units from data file"));
+  optUTM = ExportUi::Named<QRadioButton>(this, "optUTM", QStringLiteral("UTM Meters"));
   fraProjUnits = Frame(this, "fraProjUnits", QStringLiteral("Projection Units"), {optFeet, optMeters, optUTM});
   fraProjUnits->setToolTip(QStringLiteral("Select the Appropriate Projectin Units"));
 
-  cmdOkay = Named<QPushButton>(this, "cmdOkay", QStringLiteral("O&kay"), QStringLiteral("Save all selections."));
-  cmdCancel = Named<QPushButton>(this, "cmdCancel", QStringLiteral("&Cancel"), QStringLiteral("Disregard selection changes."));
+  cmdOkay = ExportUi::Named<QPushButton>(this, "cmdOkay", QStringLiteral("O&kay"), QStringLiteral("Save all selections."));
+  cmdCancel = ExportUi::Named<QPushButton>(this, "cmdCancel", QStringLiteral("&Cancel"), QStringLiteral("Disregard selection changes."));
   // Neither button is the default or the cancel button.
   for (QPushButton* b : {cmdOkay, cmdCancel}) {
     b->setAutoDefault(false);
