@@ -12,6 +12,7 @@
 #include "common/config.h"
 #include "common/text.h"
 #include "core/fixture_path.h"
+#include "core/temp_dir.h"
 #include "datasheet/datasheet_parser.h"
 
 namespace parsertest {
@@ -36,20 +37,7 @@ inline void WriteFile(const std::filesystem::path& p, const std::string& bytes) 
   f << bytes;
 }
 
-// A fresh temporary folder, removed at the end of the scope.
-struct TempDir {
-  std::filesystem::path Path;
-  TempDir() {
-    std::random_device rd;
-    Path = std::filesystem::temp_directory_path() / ("kn_parser_" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(Path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(Path, ec);
-  }
-  std::string Str() const { return Path.string() + "/"; }
-};
+using testsupport::TempDir;
 
 // Points the support folder at the shipped support files and forgets the loaded
 // contributor table, so each test reads the files it means.

@@ -3,11 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "common/text.h"
+#include "core/temp_dir.h"
 
 namespace {
 
@@ -98,9 +99,8 @@ TEST(ProblemChars, ReportNameStaysInTheFilesOwnFolder) {
 }
 
 TEST(ProblemChars, FileCheckWritesTheReportAndCountsThousands) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const std::string in = (dir.path() + "/a.dot.dir").toStdString();
+  testsupport::TempDir dir;
+  const std::string in = dir.File("a.dot.dir");
   std::filesystem::create_directory(in);
   const std::string file = in + "/sample.txt";
   std::string bytes;
@@ -125,12 +125,12 @@ TEST(ProblemChars, FileCheckWritesTheReportAndCountsThousands) {
 }
 
 TEST(ProblemChars, MissingInputIsAnErrorAndWritesNothing) {
-  QTemporaryDir dir;
-  const std::string file = (dir.path() + "/none.txt").toStdString();
+  testsupport::TempDir dir;
+  const std::string file = dir.File("none.txt");
   std::string err;
   WriteDesc::FindProblemChars(file, WriteDesc::ProblemCharReportName(file), err);
   EXPECT_NE(err, "");
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path().toStdString()));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path));
 }
 
 }  // namespace
