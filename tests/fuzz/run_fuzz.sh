@@ -22,7 +22,7 @@ if ! "$CXX" -std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -fno-san
     -DKN_SUPPORT_DIR_DEFAULT="\"$SRC/support\"" \
     -I"$SRC/src" "$SRC/tests/fuzz/datasheet_fuzz.cpp" \
     "$SRC"/src/common/*.cpp "$SRC"/src/datasheet/*.cpp "$SRC"/src/geodesy/*.cpp \
-    "$SRC"/src/app/get_dir.cpp "$SRC"/src/handheld/*.cpp $QT_CORE_FLAGS \
+    "$SRC"/src/handheld/*.cpp $QT_CORE_FLAGS \
     -o "$BIN"; then
   # A missing fuzzer runtime is a machine without the tools, not a fault.
   if ! echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long){return 0;}' |

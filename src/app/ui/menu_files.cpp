@@ -9,7 +9,7 @@
 
 #include "app/ui/dlg_processing.h"
 #include "app/ui/frm_main.h"
-#include "app/get_dir.h"
+#include "common/get_dir.h"
 #include "datasheet/mark_index.h"
 #include "platform/app_path.h"
 #include "platform/files.h"

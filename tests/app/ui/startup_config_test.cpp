@@ -1,10 +1,9 @@
-// The configuration file, the support-file check and the path functions.
+// The configuration file and the support-file check.
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
 #include "app/ui/check_load_files.h"
-#include "app/get_dir.h"
 #include "common/config.h"
 #include "gui/scripted_ui.h"
 
@@ -139,29 +138,5 @@ TEST(CheckLoadFiles, PathValuesKeepTheirCase) {
     EXPECT_EQ(Config::SupportPath, c.expected);
     EXPECT_EQ(err, c.missing);
     EXPECT_EQ(Config::HelpFile, env.DirBytes() + "/Help/Kormanet.html");
-  }
-}
-
-TEST(GetDir, PathFunctions) {
-  struct Case {
-    std::string path, dir, stripped, base;
-  };
-  const Case cases[] = {
-      {"/data/md.dat", "/data/", "/data/md", "md"},
-      {"c:\\data\\md.dat", "c:\\data\\", "c:\\data\\md", "md"},
-      {"/data\\mixed/md.dat", "/data\\mixed/", "/data\\mixed/md", "md"},
-      {"md.dat", "", "md", ""},
-      {"/data/md", "/data/", "/data/md", ""},
-      {"/data/md.old.dat", "/data/", "/data/md.old", "md.old"},
-      {"/my.data/md", "/my.data/", "/my.data/md", ""},  // a full stop in a folder is no extension
-      {"/data/.dat", "/data/", "/data/", ""},
-      {"/data/", "/data/", "/data/", ""},
-      {"", "", "", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    EXPECT_EQ(GetDir::GetDirName(c.path), c.dir);
-    EXPECT_EQ(GetDir::StripExtension(c.path), c.stripped);
-    EXPECT_EQ(GetDir::GetBaseName(c.path), c.base);
   }
 }

@@ -1,4 +1,4 @@
-#include "app/get_dir.h"
+#include "common/get_dir.h"
 
 namespace GetDir {
 namespace {
