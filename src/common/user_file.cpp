@@ -98,7 +98,7 @@ bool Writer::Open(const std::string& target, std::string& err, bool sync) {
     const int e = injected ? injected : errno;
     open_ = false;
     errNo_ = e;
-    err = "Unable to create a work file in " + FolderOf(target_) + ": " + std::strerror(e);
+    err = "Unable to create a work file beside " + target_ + ": " + std::strerror(e);
     return false;
   }
   buf_.clear();
@@ -107,6 +107,10 @@ bool Writer::Open(const std::string& target, std::string& err, bool sync) {
 }
 
 bool Writer::Flush(std::string& err) {
+  if (!open_ || fd_ < 0) {
+    err = "Unable to write " + target_ + ": the work file is not open.";
+    return false;
+  }
   const char* p = buf_.data();
   std::size_t left = buf_.size();
   while (left > 0) {
@@ -215,7 +219,9 @@ void Writer::Abandon() {
 
 bool WriteWhole(const std::string& target, std::string_view bytes, std::string& err, bool sync) {
   Writer w;
-  return w.Open(target, err, sync) && w.Write(bytes, err) && w.Commit(err);
+  if (w.Open(target, err, sync) && w.Write(bytes, err) && w.Commit(err)) return true;
+  errno = w.ErrorNumber();
+  return false;
 }
 
 void SetFaultHook(std::function<int(Op)> hook) { Hook() = std::move(hook); }

@@ -50,6 +50,9 @@ class Writer {
   bool Open(const std::string& target, std::string& err, bool sync = true);
   // Appends bytes (buffered; large writes go straight through).
   bool Write(std::string_view bytes, std::string& err);
+  // Writes out what is buffered, so that a caller can tell a failure of its
+  // writing stage from one of Commit's.
+  bool Flush(std::string& err);
   // Flushes, syncs, closes, copies the target's permissions and group, renames
   // the work file over the target and syncs the folder.
   bool Commit(std::string& err);
@@ -74,7 +77,6 @@ class Writer {
   int ErrorNumber() const { return errNo_; }
 
  private:
-  bool Flush(std::string& err);
   bool Fail(const std::string& what, int errNo, std::string& err);
   int fd_ = -1;
   bool sync_ = true;
@@ -85,7 +87,8 @@ class Writer {
   std::string target_, work_, buf_;
 };
 
-// The whole new content of target in one call.
+// The whole new content of target in one call. On failure errno holds the
+// system's error number (as ErrorNumber() would).
 bool WriteWhole(const std::string& target, std::string_view bytes, std::string& err, bool sync = true);
 
 // Test hook: every system call of the writer asks the hook first; a non-zero
