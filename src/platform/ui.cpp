@@ -10,7 +10,10 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStringDecoder>
 #include <QWidget>
+
+#include "platform/cp1252.h"
 
 namespace Ui {
 namespace {
@@ -176,11 +179,22 @@ bool ChooseColor(const QString& title, int& colour) {
     colour = r.colour;
     return true;
   }
-  QColor initial(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-  QColor c = QColorDialog::getColor(initial, ParentWindow(), title);
+  QColor c = QColorDialog::getColor(WinColor(colour), ParentWindow(), title);
   if (!c.isValid()) return false;
-  colour = c.red() + 256 * c.green() + 65536 * c.blue();
+  colour = WinColorValue(c);
   return true;
+}
+
+QColor WinColor(int colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
+
+int WinColorValue(const QColor& c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
+
+QString CoreText(std::string_view text) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
+  QString s = utf8.decode(bytes);
+  if (!utf8.hasError()) return s;
+  return Cp1252::ToQString(text);
 }
 
 bool ChoosePrinter(QPrinter& printer, const QString& title) {

@@ -3,9 +3,11 @@
 // window of the program goes through Ui. The program installs nothing: the real
 // Qt dialogs are used. Tests install a Responder (tests/support/gui) that records
 // each prompt and answers it from a script, failing on a prompt it did not expect.
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <string_view>
 
 class QWidget;
 class QDialog;
@@ -19,6 +21,17 @@ enum class Answer { OK, Cancel, Yes, No, Retry, Abort, Ignore };
 
 // The program's title, used where a message box names no operation.
 inline const QString kTitle = QStringLiteral("Kormanet");
+
+// A colour in the Windows form (red + 256*green + 65536*blue) as a QColor, and back.
+QColor WinColor(int colour);
+int WinColorValue(const QColor& colour);
+
+// The text of a core's error message (std::string) for a message box. A core's
+// texts are bytes: paths in the file system's encoding (UTF-8 here) and
+// datasheet text in Windows-1252, often in one message. Bytes that form valid
+// UTF-8 are read as the file system's encoding (plain ASCII reads the same
+// either way); any other text is Windows-1252, whose bytes are never invalid.
+QString CoreText(std::string_view text);
 
 // A message box; returns the button pressed (Esc or the close box gives Cancel,
 // or No for Yes/No boxes). defaultButton (1-based, in the order the buttons are

@@ -40,8 +40,8 @@ class DialogProgress : public modVornex::Progress {
     if (dlgProcessing::Exists()) dlgProcessing::Instance()->hide();
   }
   void Message(const std::string& text, const std::string& title, bool critical) override {
-    Ui::MsgBox(Cp1252::ToQString(text), Ui::Buttons::OK, critical ? Ui::Icon::Critical : Ui::Icon::None,
-               Cp1252::ToQString(title));
+    Ui::MsgBox(Ui::CoreText(text), Ui::Buttons::OK, critical ? Ui::Icon::Critical : Ui::Icon::None,
+               Ui::CoreText(title));
   }
 };
 }  // namespace

@@ -171,7 +171,7 @@ void frmGetFile::cmdOK_Click() {
   int errNo = 0;
   if (!Combine::CombineFiles(sources, QFile::encodeName(Target).toStdString(), err, &errNo)) {
     // The picker stays open with its selection, so the user can try again or cancel.
-    Ui::MsgBox(QString::fromLocal8Bit(err.c_str()), Ui::Buttons::OK, Ui::Icon::None,
+    Ui::MsgBox(Ui::CoreText(err), Ui::Buttons::OK, Ui::Icon::None,
                QStringLiteral("Error No.") + QString::number(errNo));
     return;
   }

@@ -240,14 +240,10 @@ QStringList frmMain::ItemNames() const { return itemOrder_; }
 
 QMenu* frmMain::SubMenu(const QString& name) const { return menus_.value(name, nullptr); }
 
-QColor frmMain::WinColor(int colour) {
-  return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
 void frmMain::ApplyColours() {
   QPalette p = palette();
-  p.setColor(QPalette::Window, WinColor(BackColor));
-  p.setColor(QPalette::WindowText, WinColor(ForeColor));
+  p.setColor(QPalette::Window, Ui::WinColor(BackColor));
+  p.setColor(QPalette::WindowText, Ui::WinColor(ForeColor));
   setPalette(p);
   // The menu bar keeps the desktop's colours.
   menuBar()->setPalette(QPalette());
@@ -282,7 +278,7 @@ bool frmMain::Form_Load() {
   std::string missing;
   CheckLoadFiles(missing);
   if (!missing.empty()) {
-    Ui::MsgBox("The following files were not found:\r\n" + QString::fromLocal8Bit(missing.c_str()), Ui::Buttons::OK,
+    Ui::MsgBox("The following files were not found:\r\n" + Ui::CoreText(missing), Ui::Buttons::OK,
                Ui::Icon::Critical, Ui::kTitle);
     EndProgram();
     return false;
@@ -292,7 +288,7 @@ bool frmMain::Form_Load() {
   std::string ellipsoid;
   CheckEllipsoid(ellipsoid);
   if (!ellipsoid.empty()) {
-    Ui::MsgBox("The ellipsoid in Kormanet.ini is not usable:\r\n" + QString::fromLocal8Bit(ellipsoid.c_str()),
+    Ui::MsgBox("The ellipsoid in Kormanet.ini is not usable:\r\n" + Ui::CoreText(ellipsoid),
                Ui::Buttons::OK, Ui::Icon::Critical, Ui::kTitle);
     EndProgram();
     return false;

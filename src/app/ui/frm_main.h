@@ -4,7 +4,6 @@
 //
 // The menu handlers are defined beside the code they drive: each file
 // src/<subsystem>/menu_<topic>.cpp defines the frmMain handlers of its commands.
-#include <QColor>
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
@@ -49,8 +48,6 @@ class frmMain : public QMainWindow {
   // The drop-down of a menu item that has one (e.g. "mnuFile", "mnuOpen"); nullptr if none.
   QMenu* SubMenu(const QString& name) const;
 
-  // A colour of the Windows form as a QColor.
-  static QColor WinColor(int colour);
   // Applies ForeColor and BackColor to the window.
   void ApplyColours();
 

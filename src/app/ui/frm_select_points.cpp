@@ -13,6 +13,7 @@
 #include "common/text.h"
 #include "platform/cp1252.h"
 #include "platform/settings.h"
+#include "platform/ui.h"
 
 namespace {
 QPointer<frmSelectPoints> g_instance;
@@ -23,7 +24,6 @@ const QString kDesignCaption = QStringLiteral("Select Points to Print");
 // The item's Windows-1252 bytes, kept so that the order is by unsigned bytes.
 constexpr int kBytesRole = Qt::UserRole + 1;
 
-QColor FromWinColour(int c) { return QColor(c & 255, (c >> 8) & 255, (c >> 16) & 255); }
 }  // namespace
 
 frmSelectPoints* frmSelectPoints::Instance() {
@@ -100,8 +100,8 @@ void frmSelectPoints::Form_Activate() {
   frmMain* m = frmMain::Instance();
   if (!m) return;
   QPalette pal = lstPoints->palette();
-  pal.setColor(QPalette::Base, FromWinColour(m->BackColor));
-  pal.setColor(QPalette::Text, FromWinColour(m->ForeColor));
+  pal.setColor(QPalette::Base, Ui::WinColor(m->BackColor));
+  pal.setColor(QPalette::Text, Ui::WinColor(m->ForeColor));
   lstPoints->setPalette(pal);
 }
 

@@ -16,7 +16,7 @@ void PickColour(frmMain* w, const QString& title, int& colour, const QString& ke
     colour = chosen;
     w->ApplyColours();
   } catch (const std::exception& e) {
-    Ui::MsgBox(QString::fromLocal8Bit(e.what()), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
+    Ui::MsgBox(Ui::CoreText(e.what()), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
   }
 }
 }  // namespace

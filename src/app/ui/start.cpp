@@ -7,7 +7,6 @@
 #include "app/ui/frm_main.h"
 #include "app/ui/frm_orv_splash.h"
 #include "geodesy/geocomps.h"
-#include "platform/cp1252.h"
 #include "platform/app_path.h"
 #include "platform/clock.h"
 #include "platform/pump.h"
@@ -27,7 +26,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::exception& e) {
-    Recover(QString::fromLocal8Bit(e.what()));
+    Recover(Ui::CoreText(e.what()));
   } catch (...) {
     Recover(QStringLiteral("Unexpected error."));
   }
@@ -41,8 +40,8 @@ frmMain* Begin() {
   }
   // Geodetic routines that report their own failures show them in a message box.
   GeoComps::SetFailureReporter([](const std::string& title, const std::string& text, bool critical) {
-    Ui::MsgBox(Cp1252::ToQString(text), Ui::Buttons::OK, critical ? Ui::Icon::Critical : Ui::Icon::None,
-               Cp1252::ToQString(title));
+    Ui::MsgBox(Ui::CoreText(text), Ui::Buttons::OK, critical ? Ui::Icon::Critical : Ui::Icon::None,
+               Ui::CoreText(title));
   });
   auto main = std::make_unique<frmMain>();
   if (!main->Form_Load()) return nullptr;

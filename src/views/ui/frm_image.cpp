@@ -218,7 +218,7 @@ void frmImage::cboPicViewer_Click(int index) {
   if (index < 0 || index >= cboPicViewer->count()) return;
   std::string err;
   LoadPic(cboPicViewer->itemText(index), err);
-  if (!err.empty()) Ui::MsgBox(QString::fromStdString(err), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
+  if (!err.empty()) Ui::MsgBox(Ui::CoreText(err), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
 }
 
 void frmImage::mnuPrint_Click() {
@@ -227,7 +227,7 @@ void frmImage::mnuPrint_Click() {
   update();
   std::string err;
   if (!Printer::PrintImage(printer, image_, true, err))
-    Ui::MsgBox(QString::fromStdString(err), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
+    Ui::MsgBox(Ui::CoreText(err), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
 }
 
 void frmImage::mnuExit_Click() {

@@ -266,7 +266,7 @@ double frmView::FontSize() const { return txtViewFile->font().pointSizeF(); }
 
 void frmView::SetBackColor(int colour) {
   QPalette pal = txtViewFile->palette();
-  pal.setColor(QPalette::Base, QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+  pal.setColor(QPalette::Base, Ui::WinColor(colour));
   txtViewFile->setPalette(pal);
 }
 

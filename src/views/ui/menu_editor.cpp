@@ -26,7 +26,7 @@ void OpenStreetAtlas(const QString& sa6File, bool edit) {
     ed->setWindowTitle(QStringLiteral("Edit Street Atlas File - ") + file);
     ed->ViewFile(file, edit);
   } catch (const std::exception& e) {
-    Ui::MsgBox(QString::fromLocal8Bit(e.what()), Ui::Buttons::OK, Ui::Icon::Critical,
+    Ui::MsgBox(Ui::CoreText(e.what()), Ui::Buttons::OK, Ui::Icon::Critical,
                QStringLiteral("Error Number: 0"));
   }
 }

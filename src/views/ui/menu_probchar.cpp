@@ -64,7 +64,7 @@ void frmMain::mnuFindProbChar_Click() {
   if (err.empty() && !Text::ReadFileBytes(report, bytes)) err = "Unable to read the report " + report + ".";
   if (!err.empty()) {
     cursor.Restore();
-    Ui::MsgBox(QString::fromLocal8Bit(err.c_str()), Ui::Buttons::OK, Ui::Icon::Critical,
+    Ui::MsgBox(Ui::CoreText(err), Ui::Buttons::OK, Ui::Icon::Critical,
                QStringLiteral("Find Problem Characters"));
     return;
   }
