@@ -12,6 +12,7 @@
 #include "common/config.h"
 #include "common/date_parse.h"
 #include "common/text.h"
+#include "datasheet/position_line.h"
 #include "geodesy/calcs.h"
 
 namespace WriteDesc {
@@ -214,23 +215,11 @@ struct Parse {
       if (p != std::string_view::npos) tag = tag.substr(0, p);
       R.HDatumTag = FitField(tag, 6);
     }
-    std::string lat, lon;
-    std::string_view latH, lonH;
-    if (At(line, 26, "-")) {
-      lat = Cat(Cols(line, 29, 30), Cols(line, 32, 33), Cols(line, 35, 42));
-      latH = Cols(line, 44, 44);
-      lon = Cat(Cols(line, 47, 49), Cols(line, 51, 52), Cols(line, 54, 61));
-      lonH = Cols(line, 63, 63);
-    } else {
-      lat = Cat(Cols(line, 25, 26), Cols(line, 28, 29), Cols(line, 31, 38));
-      latH = Cols(line, 40, 40);
-      lon = Cat(Cols(line, 46, 48), Cols(line, 50, 51), Cols(line, 53, 60));
-      lonH = Cols(line, 62, 62);
-    }
-    R.Latitude = lat;
-    R.LatHemi = latH;
-    R.Longitude = lon;
-    R.LonHemi = lonH;
+    const PositionLine pos = ReadPositionLine(line);
+    R.Latitude = Cat(pos.latDeg, pos.latMin, pos.latSec);
+    R.LatHemi = pos.latHemi;
+    R.Longitude = Cat(pos.lonDeg, pos.lonMin, pos.lonSec);
+    R.LonHemi = pos.lonHemi;
     // Whole seconds: the point and the empty decimals become blanks.
     if (R.Latitude.view().substr(6) == ".     ") std::fill(R.Latitude.c + 6, R.Latitude.c + 12, ' ');
     if (R.Longitude.view().substr(7) == ".     ") std::fill(R.Longitude.c + 7, R.Longitude.c + 13, ' ');

@@ -14,6 +14,7 @@
 #include "common/cr_scan.h"
 #include "common/text.h"
 #include "datasheet/desc_record.h"
+#include "datasheet/position_line.h"
 
 namespace modVornex {
 
@@ -240,6 +241,13 @@ inline void Take(char (&field)[N], const char* p, std::size_t len, int col) {
   if (from < len) std::memcpy(field, p + from, std::min(N, len - from));
 }
 
+// A text into a blank-filled field (cut to its width).
+template <std::size_t N>
+inline void Fill(char (&field)[N], std::string_view text) {
+  std::memset(field, ' ', N);
+  if (!text.empty()) std::memcpy(field, text.data(), std::min(N, text.size()));
+}
+
 class IndexBuilder {
  public:
   IndexBuilder(std::unordered_set<std::string> pictures, std::vector<std::string>& lines, std::string& out,
@@ -362,13 +370,9 @@ class IndexBuilder {
     // Then the one of these that matches (they exclude one another).
     const char c8 = p[7];
     if (c8 == '*' && Eq(p, len, 8, "* NAD 83")) {
-      if (At(p, len, 26) == '-') {
-        Take(s.lat, p, len, 29);
-        Take(s.lon, p, len, 47);
-      } else {
-        Take(s.lat, p, len, 25);
-        Take(s.lon, p, len, 46);
-      }
+      const WriteDesc::PositionLine pos = WriteDesc::ReadPositionLine(std::string_view(p, len));
+      Fill(s.lat, pos.latText);
+      Fill(s.lon, pos.lonText);
       return;
     }
     if (c8 == '_') {

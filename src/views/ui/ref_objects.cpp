@@ -6,6 +6,7 @@
 #include "app/ui/frm_select_points.h"
 #include "common/text.h"
 #include "datasheet/mark_index.h"
+#include "datasheet/position_line.h"
 #include "geodesy/calcs.h"
 #include "geodesy/geocomps.h"
 
@@ -55,25 +56,17 @@ bool IsRefObjectRow(const std::string& line) {
   return Mid(line, 8, 2) == "| " && !Text::Trim(Mid(line, 13, 3)).empty();
 }
 
-StationPosition ReadPositionLine(const std::string& line) {
+StationPosition StationPositionOf(const std::string& line) {
   StationPosition p;
-  if (Mid(line, 8, 8) != "* NAD 83") return p;
-  // The datum tag in parentheses may push the position four columns right
-  // (NSRS2007): then column 26 holds the hyphen.
-  const bool shifted = Mid(line, 26, 1) == "-";
-  const int la = shifted ? 29 : 25;  // latitude degrees
-  const int lo = shifted ? 47 : 46;  // longitude degrees
-  const double latDeg =
-      Text::Val(Mid(line, la, 2)) + Text::Val(Mid(line, la + 3, 2)) / 60.0 + Text::Val(Mid(line, la + 6, 8)) / 3600.0;
-  const double lonDeg =
-      Text::Val(Mid(line, lo, 3)) + Text::Val(Mid(line, lo + 4, 2)) / 60.0 + Text::Val(Mid(line, lo + 7, 8)) / 3600.0;
-  const std::string latHemi = Mid(line, la + 15, 1);
-  const std::string lonHemi = Mid(line, lo + 16, 1);
+  if (!WriteDesc::IsPositionLine(line)) return p;
+  const WriteDesc::PositionLine pos = WriteDesc::ReadPositionLine(line);
+  const double latDeg = Text::Val(pos.latDeg) + Text::Val(pos.latMin) / 60.0 + Text::Val(pos.latSec) / 3600.0;
+  const double lonDeg = Text::Val(pos.lonDeg) + Text::Val(pos.lonMin) / 60.0 + Text::Val(pos.lonSec) / 3600.0;
   p.found = true;
-  p.lat = Rad(latDeg) * (latHemi == "S" ? -1.0 : 1.0);
-  p.lon = Rad(lonDeg) * (lonHemi == "E" ? -1.0 : 1.0);
-  p.latText = Mid(line, la, 14);
-  p.lonText = Mid(line, lo, 15);
+  p.lat = Rad(latDeg) * (pos.latHemi == "S" ? -1.0 : 1.0);
+  p.lon = Rad(lonDeg) * (pos.lonHemi == "E" ? -1.0 : 1.0);
+  p.latText = std::string(pos.latText);
+  p.lonText = std::string(pos.lonText);
   return p;
 }
 
@@ -128,8 +121,8 @@ std::string BuildReport(const std::string& stationPid, const std::string& statio
   const std::string rule = " " + stationPid + "|" + std::string(69, '-') + "|";
 
   for (const std::string& line : Text::SplitLines(datasheetText)) {
-    if (Mid(line, 8, 8) == "* NAD 83") {
-      station = ReadPositionLine(line);
+    if (WriteDesc::IsPositionLine(line)) {
+      station = StationPositionOf(line);
       continue;
     }
     if (IsRefObjectRow(line)) {

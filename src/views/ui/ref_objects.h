@@ -18,16 +18,16 @@ std::vector<std::string> HorizontalPickRows(const std::vector<std::string>& inde
 // columns 13-15 not all blanks.
 bool IsRefObjectRow(const std::string& line);
 
-// The station position of a datasheet's "* NAD 83" line, read with the
-// parser's columns (they move right when column 26 is "-"). Latitude positive
-// north, longitude positive west, radians; the hemisphere letters S and E give
-// negative values. The texts are the latitude and longitude as they stand.
+// The station position of a datasheet's position line
+// (WriteDesc::ReadPositionLine). Latitude positive north, longitude positive
+// west, radians; the hemisphere letters S and E give negative values. The
+// texts are the latitude and longitude as they stand. Not found for any other line.
 struct StationPosition {
   bool found = false;
   double lat = 0.0, lon = 0.0;
   std::string latText, lonText;
 };
-StationPosition ReadPositionLine(const std::string& line);
+StationPosition StationPositionOf(const std::string& line);
 
 // What an index mark at distance d (metres) from the station adds to the
 // table: a near-mark row when d (to the millimetre shown) is above 1 and below

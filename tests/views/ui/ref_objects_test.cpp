@@ -244,14 +244,14 @@ TEST(RefObjects, PositionLineColumns) {
        "33 30 00.00000", "151 15 00.00000"},
   };
   for (const Case& c : cases) {
-    const RefObjects::StationPosition p = RefObjects::ReadPositionLine(c.line);
+    const RefObjects::StationPosition p = RefObjects::StationPositionOf(c.line);
     EXPECT_TRUE(p.found);
     EXPECT_NEAR(p.lat * 180.0 / 3.14159265358979, c.latDeg, 1e-12) << c.line;
     EXPECT_NEAR(p.lon * 180.0 / 3.14159265358979, c.lonDeg, 1e-12) << c.line;
     EXPECT_EQ(p.latText, c.latText);
     EXPECT_EQ(p.lonText, c.lonText);
   }
-  EXPECT_FALSE(RefObjects::ReadPositionLine(" AA1234* NAVD 88 -  123.4").found);
+  EXPECT_FALSE(RefObjects::StationPositionOf(" AA1234* NAVD 88 -  123.4").found);
 }
 
 TEST(RefObjects, PickRowsOfferHorizontalMarksOnly) {
