@@ -84,6 +84,37 @@ std::uint64_t LineOffset(std::string_view line) {
   return static_cast<std::uint64_t>(v);
 }
 
+char ColumnAt(std::string_view line, int column) {
+  const std::size_t i = static_cast<std::size_t>(column - 1);
+  return column >= 1 && i < line.size() ? line[i] : ' ';
+}
+
+bool HorizontalFirstOrBetter(std::string_view line) {
+  const char c = HOrderOf(line);
+  return c == '1' || c == '0' || c == 'A' || c == 'B';
+}
+
+bool RecoveredGood(std::string_view line) {
+  const char c = ConditionOf(line);
+  return c == 'G' || c == 'S';
+}
+
+bool Recovered(std::string_view line) { return RecoveredGood(line) || ConditionOf(line) == 'P'; }
+
+std::string LatitudeOf(std::string_view line) { return Text::Mid(line, Col::Lat, Col::LatLen); }
+std::string LongitudeOf(std::string_view line) { return Text::Mid(line, Col::Lon, Col::LonLen); }
+std::string DesignationOf(std::string_view line) { return Text::Mid(line, Col::Designation, Col::DesignationLen); }
+std::string CountyOf(std::string_view line) { return Text::Mid(line, Col::County, Col::CountyLen); }
+std::string LastYearOf(std::string_view line) { return Text::Mid(line, Col::LastYear, Col::LastYearLen); }
+std::string AgencyOf(std::string_view line) { return Text::Trim(Text::Mid(line, Col::Agency, Col::AgencyLen)); }
+
+std::string PickListItem(std::string_view line) {
+  return Text::PadRight(DesignationOf(line), Col::DesignationLen) + " " + Text::PadRight(CountyOf(line), Col::CountyLen) +
+         " " + Text::PadRight(Text::Mid(line, Col::Pid, Col::PidLen), Col::PidLen);
+}
+
+std::string PidOfPickItem(std::string_view item) { return Text::Trim(Text::Right(item, Col::PidLen)); }
+
 // ---------------------------------------------------------------------------
 // PID lookup: an open-addressing table from the PID (packed into 64 bits) to the
 // position of its first mark line. Rebuilt when IndexLines is replaced; a hit is

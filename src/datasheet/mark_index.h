@@ -25,6 +25,7 @@ inline constexpr int Pid = 1, PidLen = 6;
 inline constexpr int HOrder = 8;          // "0","S","A","B","1","2","3" or blank
 inline constexpr int VOrder = 10;         // "1","2","3","P" or blank
 inline constexpr int Lat = 12, LatLen = 14;     // DD MM SS.SSSSS as published
+inline constexpr int LatSecondsDecimal = 21;    // first decimal of the seconds; blank: scaled
 inline constexpr int Lon = 27, LonLen = 15;     // DDD MM SS.SSSSS, no hemisphere
 inline constexpr int Designation = 43, DesignationLen = 30;
 inline constexpr int County = 74, CountyLen = 23;
@@ -44,6 +45,70 @@ inline constexpr int Agency = 128, AgencyLen = 6;
 inline constexpr int Offset = 135, OffsetLen = 9;        // "000000000"
 inline constexpr int LineLen = 145;       // ends with " |"
 }  // namespace Col
+
+// ---------------------------------------------------------------------------
+// What an index line says, read by name. Every reader takes any element of
+// IndexLines: a column that a short line lacks reads as a blank, and the end
+// line and empty elements carry no PID and no flag.
+
+// The byte in a 1-based column; a blank where the line is shorter.
+char ColumnAt(std::string_view line, int column);
+
+// Control orders: the horizontal code ("0" network, "S" special, "A", "B",
+// "1" to "3") and the vertical code ("1" to "3", "P" posted); blank for none.
+inline char HOrderOf(std::string_view line) { return ColumnAt(line, Col::HOrder); }
+inline char VOrderOf(std::string_view line) { return ColumnAt(line, Col::VOrder); }
+// A horizontal control mark has a horizontal order code, a bench mark a vertical one.
+inline bool HasHorizontalOrder(std::string_view line) { return HOrderOf(line) != ' '; }
+inline bool HasVerticalOrder(std::string_view line) { return VOrderOf(line) != ' '; }
+// Horizontal first order and better: "1", "0", "A" or "B".
+bool HorizontalFirstOrBetter(std::string_view line);
+inline bool VerticalFirstOrder(std::string_view line) { return VOrderOf(line) == '1'; }
+// The height is posted (vertical code "P").
+inline bool HeightPosted(std::string_view line) { return VOrderOf(line) == 'P'; }
+
+// The published position is scaled (no decimals of the latitude seconds), or
+// the datasheet gave none: the mark still needs positioning.
+inline bool PositionScaled(std::string_view line) { return ColumnAt(line, Col::LatSecondsDecimal) == ' '; }
+
+// The one-letter flags.
+inline bool IsTidal(std::string_view line) { return ColumnAt(line, Col::Tidal) != ' '; }
+inline bool IsFbnOrCbn(std::string_view line) { return ColumnAt(line, Col::Fbn) != ' '; }
+inline bool IsPacsOrSacs(std::string_view line) { return ColumnAt(line, Col::Pacs) != ' '; }
+inline bool IsCors(std::string_view line) { return ColumnAt(line, Col::Cors) != ' '; }
+inline bool IsHtMod(std::string_view line) { return ColumnAt(line, Col::HtMod) != ' '; }
+// Suitable for satellite (GPS) observations.
+inline bool GpsSuitable(std::string_view line) { return ColumnAt(line, Col::Satellite) == 'Y'; }
+// A landmark: stability column "L" (set from the marker code or the designation).
+inline bool IsLandmark(std::string_view line) { return ColumnAt(line, Col::Stability) == 'L'; }
+// A photo / sketch file of the mark lies beside the datasheet file.
+inline bool HasPhoto(std::string_view line) { return ColumnAt(line, Col::Photo) == 'Y'; }
+inline bool HasSketch(std::string_view line) { return ColumnAt(line, Col::Sketch) == 'Y'; }
+
+// Condition of the last history entry: "G" good (also first observed or
+// monumented), "P" poor, "N" not found, "O" see description, or the first
+// letter of another condition; blank for none.
+inline char ConditionOf(std::string_view line) { return ColumnAt(line, Col::Condition); }
+inline bool ReportedNotFound(std::string_view line) { return ConditionOf(line) == 'N'; }
+// Recovered in good condition: "G" (or "S").
+bool RecoveredGood(std::string_view line);
+// Recovered at all: good or poor ("G", "S" or "P").
+bool Recovered(std::string_view line);
+
+// Texts of the line as they stand (what exists of their columns).
+std::string LatitudeOf(std::string_view line);     // 12-25
+std::string LongitudeOf(std::string_view line);    // 27-41
+std::string DesignationOf(std::string_view line);  // 43-72
+std::string CountyOf(std::string_view line);       // 74-96
+std::string LastYearOf(std::string_view line);     // 121-124, the last history entry's year
+// Agency of the last history entry, without surrounding blanks (128-133).
+std::string AgencyOf(std::string_view line);
+
+// The point picker's item for an index line: designation (30), a blank,
+// county (23), a blank, PID (6); 61 characters.
+std::string PickListItem(std::string_view line);
+// The PID of a picker item: its last 6 characters without surrounding blanks.
+std::string PidOfPickItem(std::string_view item);
 
 // Offsets and lengths have nine digits: a datasheet file must be shorter.
 inline constexpr std::uint64_t kMaxDatFileSize = 1000000000ULL;

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "app/ui/frm_main.h"
-#include "common/text.h"
+#include "datasheet/mark_index.h"
 #include "platform/cp1252.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
@@ -32,12 +32,36 @@ frmSelectPoints* frmSelectPoints::Instance() {
   return g_instance;
 }
 
-std::string frmSelectPoints::PickListItem(std::string_view indexLine) {
-  return Text::PadRight(Text::Mid(indexLine, 43, 30), 30) + " " + Text::PadRight(Text::Mid(indexLine, 74, 23), 23) +
-         " " + Text::PadRight(Text::Mid(indexLine, 1, 6), 6);
+std::string frmSelectPoints::PickListItem(std::string_view indexLine) { return modVornex::PickListItem(indexLine); }
+
+QString frmSelectPoints::PidOfItem(const QString& item) {
+  return Cp1252::ToQString(modVornex::PidOfPickItem(Cp1252::FromQString(item)));
 }
 
-QString frmSelectPoints::PidOfItem(const QString& item) { return item.right(6); }
+std::optional<std::vector<std::string>> frmSelectPoints::PickPids(const QString& caption,
+                                                                  const std::vector<std::string>& items, bool one,
+                                                                  std::vector<int>* rows) {
+  frmSelectPoints* picker = Instance();
+  picker->lstPoints->clear();
+  picker->setWindowTitle(caption);
+  for (const std::string& item : items) picker->AddItem(item);
+  if (one) picker->cmdSelectAll->hide();
+  picker->Tag = QStringLiteral("Canceled");
+  Ui::ShowModal(picker);
+  picker = Instance();  // a close box leaves a fresh picker
+  picker->cmdSelectAll->show();
+  picker->hide();
+  if (rows) rows->clear();
+  if (picker->Tag != QStringLiteral("Okay")) return std::nullopt;
+  std::vector<std::string> pids;
+  for (int i = 0; i < picker->lstPoints->count(); ++i) {
+    const QListWidgetItem* item = picker->lstPoints->item(i);
+    if (!item->isSelected()) continue;
+    pids.push_back(modVornex::PidOfPickItem(item->data(kBytesRole).toByteArray().toStdString()));
+    if (rows) rows->push_back(i);
+  }
+  return pids;
+}
 
 frmSelectPoints::frmSelectPoints(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |

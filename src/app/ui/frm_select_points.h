@@ -2,20 +2,19 @@
 // The point picker: a modal, sorted multi-selection list of marks, filled and
 // read by its caller.
 //
-// Caller protocol:
-//   auto* p = frmSelectPoints::Instance();
-//   p->lstPoints->clear(); p->setWindowTitle("Select Point(s) to View");
-//   for (each mark line) p->AddItem(frmSelectPoints::PickListItem(line));
-//   p->Tag = "Canceled"; Ui::ShowModal(p);
-//   if (p->Tag != "Canceled") for (QString pid : p->SelectedPids()) ...
-// A caller that wants one mark hides cmdSelectAll before and shows it after.
+// Callers use PickPids: it fills the list, shows the picker modally and gives
+// the PIDs chosen, or nothing when the user cancelled or closed it.
+//   auto pids = frmSelectPoints::PickPids("Select Point(s) to View", items);
+//   if (!pids) return;
 // Closing the picker with its close box saves its placement and leaves it as a
 // fresh picker (empty list, empty tag), so the caller finds nothing chosen.
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QLabel;
 class QListWidget;
@@ -27,10 +26,19 @@ class frmSelectPoints : public QWidget {
   // The one instance, created on first use (and loaded again after a close box).
   static frmSelectPoints* Instance();
 
-  // One list line from a MarkIndexLine: designation (index columns 43-72), a
-  // blank, county (74-96), a blank, PID (1-6); 61 characters.
+  // Shows the picker titled caption with items (modVornex::PickListItem lines,
+  // Windows-1252 bytes; the list sorts them) and returns the PIDs of the items
+  // chosen, in list order (possibly none), or nothing when the picker was
+  // cancelled or closed. one: a single mark is wanted (no Select All). rows,
+  // when given, receives the list positions of the chosen items.
+  static std::optional<std::vector<std::string>> PickPids(const QString& caption,
+                                                          const std::vector<std::string>& items, bool one = false,
+                                                          std::vector<int>* rows = nullptr);
+
+  // Kept for callers written before PickPids (the export): the picker item of
+  // an index line and the PID of an item, as modVornex::PickListItem and
+  // modVornex::PidOfPickItem give them.
   static std::string PickListItem(std::string_view indexLine);
-  // The PID of a list line: its last 6 characters.
   static QString PidOfItem(const QString& item);
 
   QLabel* lblPoints = nullptr;

@@ -10,7 +10,6 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "app/ui/frm_select_points.h"
 #include "common/text.h"
 #include "datasheet/datasheet_store.h"
 #include "datasheet/mark_index.h"
@@ -20,7 +19,7 @@ namespace Maintenance {
 std::vector<std::string> DeletePickRows(const std::vector<std::string>& indexLines) {
   std::vector<std::string> rows;
   for (const std::string& line : indexLines)
-    if (modVornex::IsMarkLine(line)) rows.push_back(frmSelectPoints::PickListItem(line));
+    if (modVornex::IsMarkLine(line)) rows.push_back(modVornex::PickListItem(line));
   return rows;
 }
 

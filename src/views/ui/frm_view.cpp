@@ -24,35 +24,14 @@
 
 #include "app/ui/frm_main.h"
 #include "common/text.h"
+#include "datasheet/datasheet_parser.h"
 #include "platform/app_path.h"
 #include "platform/cp1252.h"
 #include "platform/printer.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
 #include "views/ui/print_array.h"
-
-// ---------------------------------------------------------------------------
-// The PID pick.
-
-namespace ViewPick {
-
-bool IsPid(std::string_view s) {
-  if (s.size() != 6) return false;
-  for (int i = 0; i < 2; ++i)
-    if (s[i] < 'A' || s[i] > 'Z') return false;
-  for (int i = 2; i < 6; ++i)
-    if (s[i] < '0' || s[i] > '9') return false;
-  return true;
-}
-
-std::string PidAt(std::string_view text, long c) {
-  // The window of text examined (1-based characters).
-  std::string window = c < 80 ? Text::Mid(text, 1, 152) : Text::Mid(text, c - 79, 100);
-  const std::size_t p = Text::InStr(window, "\r\n");  // 0 when none
-  return Text::Mid(window, static_cast<long>(p) + 3, 6);
-}
-
-}  // namespace ViewPick
+#include "views/view_pick.h"
 
 // ---------------------------------------------------------------------------
 
@@ -115,6 +94,24 @@ frmView* frmView::Instance() {
 }
 
 bool frmView::Exists() { return g_view != nullptr; }
+
+void frmView::ShowText(std::string_view bytes, const Showing& how) {
+  frmView* v = Instance();
+  if (how.mainColours) {
+    v->FillClientArea();
+    if (const frmMain* m = frmMain::Instance()) v->SetBackColor(m->BackColor);
+  }
+  v->SetTextBytes(bytes);
+  if (how.caption) v->setWindowTitle(*how.caption);
+  v->Tag = how.tag;
+  if (how.fileType) v->strFileType = *how.fileType;
+  v->PrintLayout = how.layout;
+  if (how.maximised) Settings::SetWindowState(v, 2);
+  if (how.modal)
+    v->ShowModal();
+  else
+    v->ShowModeless();
+}
 
 frmView::frmView() : QMainWindow(nullptr) {
   setObjectName(QStringLiteral("frmView"));
@@ -287,7 +284,7 @@ void frmView::ShowModeless() {
 
 void frmView::txtViewFile_SelChange() {
   if (inPick_) return;
-  if (Tag == kListingTag || !ViewPick::IsPid(Cp1252::FromQString(Tag))) return;
+  if (Tag == kListingTag || !WriteDesc::IsValidPid(Cp1252::FromQString(Tag))) return;
   // The caret as a position in the text with CR LF line ends, and only the
   // part of the text around it, so that a long text costs nothing per click.
   const QTextCursor cur = txtViewFile->textCursor();
@@ -302,7 +299,7 @@ void frmView::txtViewFile_SelChange() {
   slice.setPosition(std::max(endPos, first.position()), QTextCursor::KeepAnchor);
   const std::string text = Cp1252::FromQString(ToCrLf(slice.selectedText()));
   const std::string pid = ViewPick::PidAt(text, c - base);
-  if (!ViewPick::IsPid(pid)) return;  // no datasheet line there: keep the mark on view
+  if (!WriteDesc::IsValidPid(pid)) return;  // no datasheet line there: keep the mark on view
   const QString qpid = QString::fromLatin1(pid.c_str());
   setWindowTitle(QStringLiteral("Description for ") + qpid);
   Tag = qpid;
@@ -408,7 +405,7 @@ void frmView::mnuFileSaveAs_Click() {
   }
   std::string err;
   if (!Text::WriteFileAtomic(QFile::encodeName(path).toStdString(), bytes, err))
-    Ui::MsgBox(QString::fromStdString(err), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
+    Ui::MsgBox(Ui::CoreText(err), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
 }
 
 // ---------------------------------------------------------------------------
@@ -437,7 +434,7 @@ void frmView::mnuPrintDesc_Click() {
   QPrinter& printer = Printer::Current();
   auto choose = [&printer] { return Ui::ChoosePrinter(printer, QStringLiteral("Select Printer")); };
   auto fail = [](const std::string& err) {
-    Ui::MsgBox(QStringLiteral("Error in mnuprintdesc procedure.\r\n") + QString::fromStdString(err),
+    Ui::MsgBox(QStringLiteral("Error in mnuprintdesc procedure.\r\n") + Ui::CoreText(err),
                Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
   };
 

@@ -5,14 +5,15 @@
 // its print layout and show it; closing it hides it, so its public values keep
 // theirs from one use to the next.
 //
-// What a caller does:
-//   frmView* v = frmView::Instance();
-//   v->setWindowTitle("...");          // the caption
-//   v->Tag = "...";                    // a PID, "View listing", or ""
-//   v->strFileType = "dat";            // Save As filter (dat hcl vcl txt ndx rpt)
-//   v->PrintLayout = ViewLayout::...;  // how Print lays the text out
-//   v->SetText(text);                  // CR LF line ends (or SetTextBytes)
-//   v->ShowModal();  or  v->ShowModeless();
+// A caller that shows a text fills a Showing and calls ShowText:
+//   frmView::Showing how;
+//   how.caption = "...";                // the caption (unset: kept)
+//   how.tag = "...";                    // a PID, "View listing", a report's path or ""
+//   how.fileType = "dat";               // Save As filter (dat hcl vcl txt ndx rpt; unset: kept)
+//   how.layout = ViewLayout::...;       // how Print lays the text out
+//   frmView::ShowText(bytes, how);      // Windows-1252 bytes, CR LF line ends
+// Callers with needs of their own (font size, hidden menu items) set the
+// window up through Instance() and the members below.
 // PrintLayout goes back to ViewLayout::Text when the window is closed (File >
 // Exit, Esc, the close box), so a caller that sets none prints as plain text,
 // never in an earlier caller's layout. The PID pick (a click in a text of
@@ -21,6 +22,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QString>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,17 +42,6 @@ enum class ViewLayout {
   IndexFile,          // printer dialog; no blanks, width 145 (whole index lines)
 };
 
-namespace ViewPick {
-// True for a PID: two upper-case letters followed by four digits.
-bool IsPid(std::string_view s);
-// The PID pick over the text (CR LF line ends) with the caret at c (0 = before
-// the first character, CR LF counting as two): the 6 characters that follow the
-// first line break of the window of text examined around the caret (characters
-// 1-152 when c < 80, else the 100 characters from character c - 79), or
-// characters 3-8 of the window when it holds no line break.
-std::string PidAt(std::string_view text, long c);
-}  // namespace ViewPick
-
 class frmView : public QMainWindow {
   Q_OBJECT
  public:
@@ -59,6 +50,19 @@ class frmView : public QMainWindow {
   static frmView* Instance();
   // Tests: true once Instance() has created the window (does not create it).
   static bool Exists();
+
+  // How ShowText shows a text.
+  struct Showing {
+    std::optional<QString> caption;   // unset: the caption stays as it is
+    QString tag;                      // a PID, "View listing", a report's path or ""
+    std::optional<QString> fileType;  // Save As filter; unset: stays as it is
+    ViewLayout layout = ViewLayout::Text;
+    bool mainColours = true;          // the main window's background colour, the text over the client area
+    bool maximised = false;
+    bool modal = true;                // false: shown without waiting
+  };
+  // Fills the viewer with bytes (Windows-1252, CR LF line ends) and shows it as asked.
+  static void ShowText(std::string_view bytes, const Showing& how);
 
   // Controls.
   QPlainTextEdit* txtViewFile = nullptr;  // Courier New 9.75 pt, editable

@@ -1,7 +1,6 @@
 // Main-window handlers: Positions of reference objects.
-#include <QFile>
-#include <QListWidget>
-#include <QPushButton>
+#include <QString>
+
 #include <string>
 #include <vector>
 
@@ -10,12 +9,11 @@
 #include "common/text.h"
 #include "datasheet/datasheet_store.h"
 #include "datasheet/mark_index.h"
-#include "platform/cp1252.h"
+#include "platform/files.h"
 #include "platform/pump.h"
-#include "platform/settings.h"
 #include "platform/ui.h"
+#include "views/ref_objects.h"
 #include "views/ui/frm_view.h"
-#include "views/ui/ref_objects.h"
 
 void frmMain::mnuCompPos_Click() {
   Pump::BusyGuard busy;
@@ -26,39 +24,29 @@ void frmMain::mnuCompPos_Click() {
     return;
   }
 
-  frmSelectPoints* picker = frmSelectPoints::Instance();
-  picker->lstPoints->clear();
-  picker->setWindowTitle(QStringLiteral("Select Horizontal Mark:"));
-  for (const std::string& row : RefObjects::HorizontalPickRows(modVornex::IndexLines)) picker->AddItem(row);
-  picker->cmdSelectAll->hide();
-  picker->Tag = QStringLiteral("Canceled");
-  Ui::ShowModal(picker);
-  picker->cmdSelectAll->show();
-  picker->hide();
-  if (picker->Tag == QStringLiteral("Canceled") || picker->lstPoints->count() == 0) return;
-  const QStringList chosen = picker->SelectedItems();
-  if (chosen.isEmpty()) return;
+  const auto pids = frmSelectPoints::PickPids(QStringLiteral("Select Horizontal Mark:"),
+                                              RefObjects::HorizontalPickRows(modVornex::IndexLines), /*one=*/true);
+  if (!pids || pids->empty()) return;
 
-  // The first chosen mark only.
-  const std::string item = Cp1252::FromQString(chosen.first());
-  const std::string pid = Text::Right(item, 6);
-  const std::string designation = Text::Left(item, 30);
+  // The first chosen mark only; its designation as the picker showed it.
+  const std::string pid = Text::PadRight(pids->front(), modVornex::Col::PidLen);
+  const long at = modVornex::FindPid(pid);
+  const std::string designation =
+      at < 0 ? std::string(modVornex::Col::DesignationLen, ' ')
+             : Text::PadRight(modVornex::DesignationOf(modVornex::IndexLines[static_cast<std::size_t>(at)]),
+                              modVornex::Col::DesignationLen);
   std::string text, err;
   // A datasheet that cannot be read gives a report of headings only.
-  modVornex::GetDescription(QFile::encodeName(DatFile).toStdString(), pid, text, err);
+  modVornex::GetDescription(Files::PathBytes(DatFile), pid, text, err);
   const std::string report = RefObjects::BuildReport(pid, designation, text, modVornex::IndexLines, err);
   if (!err.empty()) {
-    fail(Cp1252::ToQString(err));
+    fail(Ui::CoreText(err));
     return;
   }
 
-  frmView* v = frmView::Instance();
-  v->FillClientArea();
-  v->SetBackColor(BackColor);
-  v->SetTextBytes(report);
-  v->setWindowTitle(QStringLiteral("View Positions of Reference Objects "));
-  v->Tag.clear();
-  v->PrintLayout = ViewLayout::Positions;
-  Settings::SetWindowState(v, 2);
-  v->ShowModal();
+  frmView::Showing how;
+  how.caption = QStringLiteral("View Positions of Reference Objects ");
+  how.layout = ViewLayout::Positions;
+  how.maximised = true;
+  frmView::ShowText(report, how);
 }

@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <string>
+#include <vector>
+
 #include "app/ui/combo_drop.h"
 #include "app/ui/dlg_processing.h"
 #include "app/ui/frm_main.h"
@@ -43,12 +46,12 @@ TEST(PointPicker, ItemsAreSortedByBytesAndCarryThePidLast) {
   GuiTestEnv env;
   frmSelectPoints* p = frmSelectPoints::Instance();
   p->lstPoints->clear();
-  const std::string c = frmSelectPoints::PickListItem(IndexLine("CC0003", "CHARLIE", "HOWARD"));
+  const std::string c = modVornex::PickListItem(IndexLine("CC0003", "CHARLIE", "HOWARD"));
   ASSERT_EQ(c.size(), 61u);
   EXPECT_EQ(c, std::string("CHARLIE") + std::string(23, ' ') + " HOWARD" + std::string(17, ' ') + " CC0003");
   p->AddItem(c);
-  p->AddItem(frmSelectPoints::PickListItem(IndexLine("AA0001", "ALPHA", "HOWARD")));
-  p->AddItem(frmSelectPoints::PickListItem(IndexLine("BB0002", "BRAVO", "HOWARD")));
+  p->AddItem(modVornex::PickListItem(IndexLine("AA0001", "ALPHA", "HOWARD")));
+  p->AddItem(modVornex::PickListItem(IndexLine("BB0002", "BRAVO", "HOWARD")));
   p->AddItem(std::string(61, ' '));                       // a blank row comes first
   p->AddItem(std::string("\xB0 DEGREE") + std::string(53, ' '));  // 0xB0 after 0x80
   p->AddItem(std::string("\x80 EURO") + std::string(55, ' '));
@@ -60,7 +63,7 @@ TEST(PointPicker, ItemsAreSortedByBytesAndCarryThePidLast) {
   EXPECT_TRUE(items[3].startsWith("CHARLIE"));
   EXPECT_TRUE(items[4].startsWith(QString::fromUtf8("\u20AC EURO")));
   EXPECT_TRUE(items[5].startsWith(QString::fromUtf8("\u00B0 DEGREE")));
-  EXPECT_EQ(frmSelectPoints::PidOfItem(items[3]), "CC0003");
+  EXPECT_EQ(modVornex::PidOfPickItem(items[3].toStdString()), "CC0003");
 }
 
 TEST(PointPicker, OkayCancelEscAndTheCloseBox) {
@@ -70,7 +73,7 @@ TEST(PointPicker, OkayCancelEscAndTheCloseBox) {
   auto fill = [&] {
     p->lstPoints->clear();
     for (const char* pid : {"AB0003", "AB0001", "AB0002"})
-      p->AddItem(frmSelectPoints::PickListItem(IndexLine(pid, std::string("MARK ") + pid, "HOWARD")));
+      p->AddItem(modVornex::PickListItem(IndexLine(pid, std::string("MARK ") + pid, "HOWARD")));
     p->setWindowTitle("Select Point(s) to View");
     p->Tag = "Canceled";
   };
@@ -124,13 +127,66 @@ TEST(PointPicker, OkayCancelEscAndTheCloseBox) {
   EXPECT_EQ(again->windowTitle(), "Select Points to Print");
 }
 
+// The one call of the pickers' callers: the PIDs chosen in list order, or
+// nothing when the picker was cancelled or closed.
+TEST(PointPicker, PickPidsGivesTheChosenPidsOrNothing) {
+  GuiTestEnv env;
+  frmMain main;
+  const std::vector<std::string> items = {modVornex::PickListItem(IndexLine("AB0003", "CHARLIE", "HOWARD")),
+                                          modVornex::PickListItem(IndexLine("AB0001", "ALPHA", "HOWARD")),
+                                          modVornex::PickListItem(IndexLine("AB0002", "BRAVO", "HOWARD"))};
+  auto pick = [](std::vector<int> rows) {
+    return [rows](QWidget* w) {
+      auto* list = w->findChild<QListWidget*>("lstPoints");
+      for (int r : rows) list->item(r)->setSelected(true);
+      w->findChild<QPushButton*>("cmdOkay")->click();
+    };
+  };
+  {
+    ScriptedResponder ui;
+    ui.ExpectModal("frmSelectPoints", [&](QWidget* w) {
+      EXPECT_EQ(w->windowTitle(), "Select Point(s) to View");
+      EXPECT_TRUE(w->findChild<QPushButton*>("cmdSelectAll")->isVisibleTo(w));
+      pick({2, 0})(w);
+    });
+    std::vector<int> rows;
+    const auto pids = frmSelectPoints::PickPids("Select Point(s) to View", items, false, &rows);
+    ASSERT_TRUE(pids.has_value());
+    EXPECT_EQ(*pids, (std::vector<std::string>{"AB0001", "AB0003"}));  // list (designation) order
+    EXPECT_EQ(rows, (std::vector<int>{0, 2}));
+  }
+  {
+    // One mark wanted: no Select All while it is shown; Okay with nothing chosen gives none.
+    ScriptedResponder ui;
+    ui.ExpectModal("frmSelectPoints", [&](QWidget* w) {
+      EXPECT_FALSE(w->findChild<QPushButton*>("cmdSelectAll")->isVisibleTo(w));
+      pick({})(w);
+    });
+    const auto pids = frmSelectPoints::PickPids("Select Horizontal Mark:", items, true);
+    ASSERT_TRUE(pids.has_value());
+    EXPECT_TRUE(pids->empty());
+    EXPECT_TRUE(frmSelectPoints::Instance()->cmdSelectAll->isVisibleTo(frmSelectPoints::Instance()));
+  }
+  for (const bool closeBox : {false, true}) {
+    ScriptedResponder ui;
+    ui.ExpectModal("frmSelectPoints", [closeBox](QWidget* w) {
+      w->findChild<QListWidget*>("lstPoints")->item(1)->setSelected(true);
+      if (closeBox)
+        w->close();
+      else
+        w->findChild<QPushButton*>("cmdCancel")->click();
+    });
+    EXPECT_FALSE(frmSelectPoints::PickPids("Select Point(s) to View", items).has_value()) << closeBox;
+  }
+}
+
 TEST(PointPicker, SelectAllOnOneAndOnNoItems) {
   GuiTestEnv env;
   frmSelectPoints* p = frmSelectPoints::Instance();
   p->lstPoints->clear();
   p->cmdSelectAll_Click();
   EXPECT_TRUE(p->SelectedItems().isEmpty());
-  p->AddItem(frmSelectPoints::PickListItem(IndexLine("AB0001", "ONE", "HOWARD")));
+  p->AddItem(modVornex::PickListItem(IndexLine("AB0001", "ONE", "HOWARD")));
   p->cmdSelectAll_Click();
   EXPECT_EQ(p->SelectedPids(), QStringList{"AB0001"});
 }

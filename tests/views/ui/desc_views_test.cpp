@@ -1,5 +1,5 @@
-// Description views: the selection rules over index lines, and the commands
-// from the picker to the viewer over a real datasheet file.
+// Description views: the commands from the picker to the viewer over a real
+// datasheet file.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -7,8 +7,6 @@
 #include <QPushButton>
 
 #include <cstdio>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -18,78 +16,12 @@
 #include "core/fixture_path.h"
 #include "datasheet/mark_index.h"
 #include "gui/scripted_ui.h"
-#include "index_lines.h"
+#include "core/index_lines.h"
 #include "platform/settings.h"
-#include "views/ui/desc_views.h"
 #include "views/ui/frm_view.h"
 
 using viewtest::EndLine;
 using viewtest::MarkLine;
-
-namespace {
-
-// One line per category, each setting the columns its selectors read.
-std::vector<std::string> CategoryIndex() {
-  return {
-      MarkLine("AA0001", "HORIZ FIRST", "ADAMS", {{8, "1"}, {126, "G"}}),
-      MarkLine("AA0002", "HORIZ ZERO", "ADAMS", {{8, "0"}, {21, "1"}, {126, "N"}}),
-      MarkLine("AA0003", "HORIZ A", "ADAMS", {{8, "A"}, {21, "2"}}),
-      MarkLine("AA0004", "HORIZ B", "ADAMS", {{8, "B"}, {21, "3"}}),
-      MarkLine("AA0005", "HORIZ SPECIAL", "ADAMS", {{8, "S"}, {21, "4"}}),
-      MarkLine("AA0006", "HORIZ SECOND", "ADAMS", {{8, "2"}, {21, "5"}, {112, "Y"}, {126, "G"}}),
-      MarkLine("AA0007", "VERT FIRST", "ADAMS", {{10, "1"}, {126, "S"}}),
-      MarkLine("AA0008", "VERT POSTED", "ADAMS", {{10, "P"}, {126, "P"}}),
-      MarkLine("AA0009", "WEST BOUNDARY", "ADAMS", {{21, "0"}}),
-      MarkLine("AA0010", "PLAIN", "BDRY MON COUNTY", {{21, "0"}}),
-      MarkLine("AA0011", "boundary", "ADAMS", {{21, "0"}, {110, "L"}}),
-      MarkLine("AA0012", "STATION", "ADAMS",
-               {{21, "0"}, {98, "T"}, {100, "F"}, {102, "S"}, {104, "C"}, {106, "Y"}, {108, "H"}}),
-      MarkLine("AA0013", "NOT SUITABLE", "ADAMS", {{21, "0"}, {106, "N"}, {110, "B"}}),
-      EndLine(),
-      "",
-  };
-}
-
-std::set<std::string> PidsOf(const std::vector<std::string>& items) {
-  std::set<std::string> pids;
-  for (const auto& i : items) pids.insert(DescViews::PidOfItem(i));
-  return pids;
-}
-
-}  // namespace
-
-TEST(DescViewSelection, EachSelectorPassesItsMarks) {
-  const std::vector<std::string> index = CategoryIndex();
-  const std::map<int, std::set<std::string>> want = {
-      {8, {"AA0001", "AA0002", "AA0003", "AA0004", "AA0005", "AA0006"}},
-      {DescViews::kHorizFirst, {"AA0001", "AA0002", "AA0003", "AA0004"}},
-      {10, {"AA0007", "AA0008"}},
-      {DescViews::kVertFirst, {"AA0007"}},
-      {DescViews::kBoundary, {"AA0009", "AA0010"}},  // case-sensitive; county columns count too
-      {DescViews::kLandmarks, {"AA0011"}},
-      {104, {"AA0012"}},
-      {100, {"AA0012"}},
-      {102, {"AA0012"}},
-      {98, {"AA0012"}},
-      {106, {"AA0012"}},                       // "N" is not suitable
-      {108, {"AA0012"}},
-      {21, {"AA0001", "AA0007", "AA0008"}},    // scaled position, condition G, S or P
-      {112, {"AA0001", "AA0007", "AA0008"}},   // no photo, condition G, S or P
-  };
-  for (const auto& [selector, pids] : want)
-    EXPECT_EQ(PidsOf(DescViews::SelectItems(index, selector)), pids) << "selector " << selector;
-}
-
-TEST(DescViewSelection, PickerItemLayoutAndEndLineNeverPasses) {
-  const std::string line = MarkLine("AB1234", "WATER TANK", "ADAMS", {{8, "1"}});
-  const std::string item = DescViews::PickListItem(line);
-  EXPECT_EQ(item, std::string("WATER TANK") + std::string(20, ' ') + " ADAMS" + std::string(18, ' ') + " AB1234");
-  EXPECT_EQ(item.size(), 61u);
-  EXPECT_EQ(DescViews::PidOfItem(item), "AB1234");
-  for (int selector : {8, 10, 21, 112, 135, 144, 145, -1})
-    EXPECT_FALSE(DescViews::Passes(EndLine(), selector)) << selector;
-  EXPECT_FALSE(DescViews::Passes("", 8));
-}
 
 // ---------------------------------------------------------------------------
 // The commands over a real datasheet file.

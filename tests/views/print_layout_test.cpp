@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "views/ui/print_array.h"
+#include "views/print_layout.h"
 
 using Pages = std::vector<std::vector<std::string>>;
 using PageLayout::LayOutPages;

@@ -1,9 +1,8 @@
-#include "views/ui/ref_objects.h"
+#include "views/ref_objects.h"
 
 #include <array>
 #include <cmath>
 
-#include "app/ui/frm_select_points.h"
 #include "common/text.h"
 #include "datasheet/mark_index.h"
 #include "datasheet/position_line.h"
@@ -47,8 +46,7 @@ std::string NumText(int n) { return (n < 0 ? "" : " ") + std::to_string(n); }
 std::vector<std::string> HorizontalPickRows(const std::vector<std::string>& indexLines) {
   std::vector<std::string> rows;
   for (const std::string& line : indexLines)
-    if (modVornex::IsMarkLine(line) && Mid(line, 8, 1) != " " && !Mid(line, 8, 1).empty())
-      rows.push_back(frmSelectPoints::PickListItem(line));
+    if (modVornex::IsMarkLine(line) && modVornex::HasHorizontalOrder(line)) rows.push_back(modVornex::PickListItem(line));
   return rows;
 }
 
@@ -73,14 +71,16 @@ StationPosition StationPositionOf(const std::string& line) {
 std::string IndexMarkRow(const std::string& stationPid, const std::string& indexLine,
                          double azimuth, double d) {
   if (!(d > 1.0 && d < 10000.0)) return {};
-  std::string row = " " + stationPid + "| " + Text::PadRight(Mid(indexLine, 1, 6), 6) + " " +
-                    Text::PadRight(Mid(indexLine, 43, 30), 30) + std::string(6, ' ');
+  using modVornex::Col::PidLen;
+  using modVornex::Col::DesignationLen;
+  std::string row = " " + stationPid + "| " + Text::PadRight(Mid(indexLine, modVornex::Col::Pid, PidLen), PidLen) +
+                    " " + Text::PadRight(modVornex::DesignationOf(indexLine), DesignationLen) + std::string(6, ' ');
   // A distance that rounds to 1000.000 m would not fit its seven columns: it is
   // a kilometre away, and counts as such.
   const std::string metres = Calcs::FormatPadded(d, "##0.000");
   if (d < 1000.0 && metres.size() == 7) {
     row += metres + " METERS ";
-  } else if (Mid(indexLine, 110, 1) == "L") {
+  } else if (modVornex::IsLandmark(indexLine)) {
     row += "APPROX." + Calcs::FormatPadded(d / 1000.0, "#0.0") + " KM ";
   } else {
     return {};
@@ -138,9 +138,9 @@ std::string BuildReport(const std::string& stationPid, const std::string& statio
     const double latSign = station.lat < 0 ? -1.0 : 1.0;
     const double lonSign = station.lon < 0 ? -1.0 : 1.0;
     for (const std::string& il : indexLines) {
-      if (!modVornex::IsMarkLine(il) || Mid(il, 8, 1) == " ") continue;
-      const double lat = latSign * IndexAngle(Mid(il, 12, 14));
-      const double lon = lonSign * IndexAngle(Mid(il, 27, 15));
+      if (!modVornex::IsMarkLine(il) || !modVornex::HasHorizontalOrder(il)) continue;
+      const double lat = latSign * IndexAngle(modVornex::LatitudeOf(il));
+      const double lon = lonSign * IndexAngle(modVornex::LongitudeOf(il));
       double az12 = 0.0, az21 = 0.0, d = 0.0;
       GeoComps::GeoInverse(station.lat, station.lon, lat, lon, az12, az21, d);
       std::string row = IndexMarkRow(stationPid, il, az12, d);

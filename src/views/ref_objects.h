@@ -3,15 +3,14 @@
 // index, the report of its reference objects (table rows sorted by azimuth,
 // completed with the index marks near the station and the landmarks around it),
 // the geodetic positions of its reference marks and the distances between them.
-// Pure core: datasheet text and index lines in, report text out; no windows.
+// Datasheet text and index lines in, report text out. Standard library only.
 #include <string>
 #include <vector>
 
 namespace RefObjects {
 
-// Picker rows (designation, county, PID; 61 characters) for every mark line
-// (modVornex::IsMarkLine) with a horizontal order code (column 8 not blank), in
-// index order.
+// Picker rows (modVornex::PickListItem) for every mark line with a horizontal
+// order code, in index order.
 std::vector<std::string> HorizontalPickRows(const std::vector<std::string>& indexLines);
 
 // A row of the datasheet's table of reference objects: columns 8-9 "| " and
@@ -31,8 +30,8 @@ StationPosition StationPositionOf(const std::string& line);
 
 // What an index mark at distance d (metres) from the station adds to the
 // table: a near-mark row when d (to the millimetre shown) is above 1 and below
-// 1000, a landmark row (landmark flag "L" in index column 110) when it is at
-// least 1000 and below 10000, otherwise nothing ("").
+// 1000, a landmark row (modVornex::IsLandmark) when it is at least 1000 and
+// below 10000, otherwise nothing ("").
 // azimuth in radians from the station to the mark.
 std::string IndexMarkRow(const std::string& stationPid, const std::string& indexLine,
                          double azimuth, double d);

@@ -1,25 +1,26 @@
 #pragma once
 // Listing reports built from the mark index of the open datasheet file: one
-// title line, a column header and one row per matching mark, sorted, shown in
-// the viewer without waiting. The builders are pure functions; the current
-// year is passed in.
+// title line, a column header and one row per matching mark, sorted (the main
+// window's commands show them in the viewer without waiting). Standard library
+// only; the current year is passed in.
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace ListingReports {
 
+// What each report lists (modVornex's readers of an index line).
 enum class Report {
-  PhotoList,        // column 112 "Y"
-  SketchList,       // column 114 "Y"
-  NotSearched,      // column 126 not "N" and year - value(121-124) >= years
-  NotRecovered,     // column 126 "N", agency empty or equal to trimmed 128-133
-  BmNotPositioned,  // column 21 blank, column 126 "G" or "S"
-  RecNotPhotoed,    // column 112 blank, column 126 "G" or "S"
-  PostedHeights,    // column 10 "P"
+  PhotoList,        // HasPhoto
+  SketchList,       // HasSketch
+  NotSearched,      // not ReportedNotFound, and the last history year at least `years` ago
+  NotRecovered,     // ReportedNotFound, by the agency asked for (any when none)
+  BmNotPositioned,  // PositionScaled and RecoveredGood
+  RecNotPhotoed,    // no photo and RecoveredGood
+  PostedHeights,    // HeightPosted
 };
 
-// Designation (43-72), two blanks, PID (1-6), two blanks, county (74-96): 63 characters.
+// Designation (30), two blanks, PID (6), two blanks, county (23): 63 characters.
 std::string ListingRow(std::string_view line);
 // "Station", 25 blanks, "PID     ", "County".
 std::string HeaderLine();
@@ -47,9 +48,5 @@ Result Build(const std::vector<std::string>& indexLines, Report report, const Qu
 long YearsFromEntry(const std::string& entry, bool& ok);
 // The agency from its entry: surrounding blanks removed, upper-cased.
 std::string AgencyFromEntry(const std::string& entry);
-
-// The whole command of a report item (asks its questions, shows the viewer or
-// "None found!").
-void RunReport(Report report);
 
 }  // namespace ListingReports
