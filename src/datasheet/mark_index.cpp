@@ -13,6 +13,7 @@
 
 #include "common/cr_scan.h"
 #include "common/text.h"
+#include "common/user_file.h"
 #include "datasheet/desc_record.h"
 #include "datasheet/position_line.h"
 
@@ -498,10 +499,11 @@ std::string Errno(const std::string& what, const std::string& path) {
   return what + " " + path + ": " + std::strerror(errno);
 }
 
-// Writes the index beside path and renames the copy over it. The index is
-// derived data, so it is not forced to disk.
+// Writes the index through the durable writer. The index is derived data
+// (opening rebuilds one that is missing or not current), so it is not forced
+// to disk.
 bool WriteIndexFile(const std::string& path, std::string_view bytes, std::string& err) {
-  if (Text::WriteFileAtomic(path, bytes, err, /*sync=*/false)) return true;
+  if (UserFile::WriteWhole(path, bytes, err, /*sync=*/false)) return true;
   err = "Unable to write the index file. " + err;
   return false;
 }
