@@ -6,11 +6,13 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "app/ui/dlg_processing.h"
 #include "app/ui/frm_main.h"
 #include "common/get_dir.h"
 #include "datasheet/mark_index.h"
+#include "datasheet/open_file.h"
 #include "platform/app_path.h"
 #include "platform/files.h"
 #include "platform/pump.h"
@@ -20,7 +22,6 @@
 namespace {
 
 const QString kFilter = QStringLiteral("Data Files (*.dat)");
-constexpr int kMruMax = 8;
 
 // The chosen path with the default extension "dat" when its file name has none.
 QString WithDefaultExtension(const QString& path) {
@@ -43,19 +44,39 @@ void SaveFileSettings(const QString& datFile, const QString& datFilePath) {
 
 // The index of a datasheet file: the program folder, its base name, ".ndx".
 QString IndexPathFor(const QString& datFile) {
-  return App::Join(App::Path(), Files::PathFromBytes(GetDir::GetBaseName(Files::PathBytes(datFile))) + ".ndx");
+  return Files::PathFromBytes(OpenFile::IndexFileOf(Files::PathBytes(datFile), App::PathBytes()));
 }
 
 // The companion names derived from DatFile: listings, script, error and Street
 // Atlas files beside it, the index in the program folder.
 void DeriveNames(frmMain& m) {
-  const QString base = Files::PathFromBytes(GetDir::StripExtension(Files::PathBytes(m.DatFile)));
-  m.HclFile = base + ".hcl";
-  m.VclFile = base + ".vcl";
-  m.MsfFile = base + ".msf";
-  m.ErrFile = base + ".err";
-  m.SA6File = base + "_SA6.txt";
-  m.IndexFile = IndexPathFor(m.DatFile);
+  const OpenFile::Companions c = OpenFile::CompanionsOf(Files::PathBytes(m.DatFile), App::PathBytes());
+  m.HclFile = Files::PathFromBytes(c.HclFile);
+  m.VclFile = Files::PathFromBytes(c.VclFile);
+  m.MsfFile = Files::PathFromBytes(c.MsfFile);
+  m.ErrFile = Files::PathFromBytes(c.ErrFile);
+  m.SA6File = Files::PathFromBytes(c.SA6File);
+  m.IndexFile = Files::PathFromBytes(c.IndexFile);
+}
+
+// Builds the index of the open file, a missing one with the progress dialog
+// shown; "Index file created." when it is done. False (IndexLines emptied) when
+// the build failed: it has shown its own message then.
+bool BuildIndex(frmMain& m, const std::string& dat, const std::string& ndx, long long length, bool showDialog) {
+  dlgProcessing* d = dlgProcessing::Instance();
+  if (showDialog) {
+    d->SetLines("Creating index...", "Please wait...");
+    d->SetBar(static_cast<int>(length / 5000), 1);
+    d->ShowNow();
+    m.repaint();
+    Pump::DoEvents();
+  }
+  std::string err;
+  const bool ok = modVornex::CreateIndex(dat, ndx, err, dlgProcessing::Reporter());
+  d->hide();
+  if (ok) Ui::MsgBox("Index file created.");
+  else modVornex::IndexLines.clear();
+  return ok;
 }
 
 }  // namespace
@@ -78,7 +99,7 @@ void frmMain::SetUpDatFile() {
   if (QFileInfo::exists(IndexFile)) {
     if (!modVornex::LoadIndex(ndx, err)) {
       modVornex::IndexLines.clear();
-      Ui::MsgBox(Files::PathFromBytes(err), Ui::Buttons::OK, Ui::Icon::Critical);
+      Ui::MsgBox(Ui::CoreText(err), Ui::Buttons::OK, Ui::Icon::Critical);
       return;
     }
     // The end line is the next-to-last element (the last is the empty text
@@ -88,23 +109,9 @@ void frmMain::SetUpDatFile() {
     if (lines.size() >= 2 && !modVornex::IsMarkLine(lines[lines.size() - 2]) && lines.back().empty() &&
         lines[lines.size() - 2].size() >= 143)
       recorded = static_cast<long long>(modVornex::LineOffset(lines[lines.size() - 2]));
-    if (recorded != length) {
-      bool ok = modVornex::CreateIndex(dat, ndx, err, dlgProcessing::Reporter());
-      if (dlgProcessing::Exists()) dlgProcessing::Instance()->hide();
-      if (ok) Ui::MsgBox("Index file created.");
-      else modVornex::IndexLines.clear();
-    }
+    if (recorded != length) BuildIndex(*this, dat, ndx, length, /*showDialog=*/false);
   } else {
-    dlgProcessing* d = dlgProcessing::Instance();
-    d->SetLines("Creating index...", "Please wait...");
-    d->SetBar(static_cast<int>(length / 5000), 1);
-    d->ShowNow();
-    repaint();
-    Pump::DoEvents();
-    bool ok = modVornex::CreateIndex(dat, ndx, err, dlgProcessing::Reporter());
-    d->hide();
-    if (ok) Ui::MsgBox("Index file created.");
-    else modVornex::IndexLines.clear();
+    BuildIndex(*this, dat, ndx, length, /*showDialog=*/true);
   }
   setWindowTitle(DatFile);
   Item("mnuViewHcl")->setEnabled(QFileInfo::exists(HclFile));
@@ -124,7 +131,7 @@ void frmMain::mnuOpenDat_Click() {
     SaveFileSettings(DatFile, DatFilePath);
     SetUpDatFile();
   } catch (const std::exception& e) {
-    Ui::MsgBox(QString::fromLocal8Bit(e.what()));
+    Ui::MsgBox(Ui::CoreText(e.what()));
   }
 }
 
@@ -137,7 +144,7 @@ void frmMain::mnuFileMRUItem_Click(int index) {
     SaveFileSettings(DatFile, DatFilePath);
     SetUpDatFile();
   } catch (const std::exception& e) {
-    Ui::MsgBox(QString::fromLocal8Bit(e.what()));
+    Ui::MsgBox(Ui::CoreText(e.what()));
   }
 }
 
@@ -168,27 +175,34 @@ void frmMain::mnuFileNew_Click() {
     Item("mnuViewError")->setEnabled(false);
   } catch (const std::exception& e) {
     if (dlgProcessing::Exists()) dlgProcessing::Instance()->hide();
-    Ui::MsgBox(QString::fromLocal8Bit(e.what()), Ui::Buttons::OK, Ui::Icon::Critical, "New File");
+    Ui::MsgBox(Ui::CoreText(e.what()), Ui::Buttons::OK, Ui::Icon::Critical, "New File");
   }
 }
 
+namespace {
+std::vector<std::string> RecentBytes(const QStringList& list) {
+  std::vector<std::string> v;
+  for (const QString& p : list) v.push_back(Files::PathBytes(p));
+  return v;
+}
+}  // namespace
+
 void frmMain::LoadMRUList() {
   MRUList.clear();
-  for (int i = 1; i <= kMruMax; ++i) {
-    const QString v = Settings::GetSetting("MRUList", QString("Name%1").arg(i), QString());
+  const QString section = QString::fromStdString(OpenFile::kRecentSection);
+  for (int i = 1; i <= OpenFile::kRecentMax; ++i) {
+    const QString v = Settings::GetSetting(section, QString::fromStdString(OpenFile::RecentKey(i)), QString());
     if (!v.isEmpty()) MRUList << v;
   }
   UpdateMRUMenu();
 }
 
 void frmMain::UpdateMRUMenu() {
-  for (int i = 1; i <= kMruMax; ++i) {
+  for (int i = 1; i <= OpenFile::kRecentMax; ++i) {
     QAction* a = Item(QString("mnuFileMRUItem(%1)").arg(i));
     if (!a) continue;
     if (i <= MRUList.size()) {
-      // "&1 path": the digit is the access key; an "&" in the path is shown as is.
-      QString path = MRUList[i - 1];
-      a->setText(QString("&%1 ").arg(i) + path.replace("&", "&&"));
+      a->setText(Files::PathFromBytes(OpenFile::RecentCaption(i, Files::PathBytes(MRUList[i - 1]))));
       a->setVisible(true);
     } else {
       a->setVisible(false);
@@ -198,13 +212,12 @@ void frmMain::UpdateMRUMenu() {
 }
 
 void frmMain::AddToMRUList(const QString& path) {
+  std::vector<std::string> list = RecentBytes(MRUList);
+  OpenFile::AddRecent(list, Files::PathBytes(path));
+  MRUList.clear();
+  for (const std::string& p : list) MRUList << Files::PathFromBytes(p);
+  const QString section = QString::fromStdString(OpenFile::kRecentSection);
   for (int i = 0; i < MRUList.size(); ++i)
-    if (MRUList[i].compare(path, Qt::CaseInsensitive) == 0) {
-      MRUList.removeAt(i);
-      break;
-    }
-  MRUList.prepend(path);
-  while (MRUList.size() > kMruMax) MRUList.removeLast();
-  for (int i = 0; i < MRUList.size(); ++i) Settings::SaveSetting("MRUList", QString("Name%1").arg(i + 1), MRUList[i]);
+    Settings::SaveSetting(section, QString::fromStdString(OpenFile::RecentKey(i + 1)), MRUList[i]);
   UpdateMRUMenu();
 }
