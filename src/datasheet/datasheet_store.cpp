@@ -6,11 +6,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "common/text.h"
+#include "common/user_file.h"
+#include "datasheet/open_file.h"
 
 namespace modVornex {
 
@@ -49,16 +53,6 @@ bool LookUp(const std::string& pid, Extent& e) {
   long long next = i + 1 < IndexLines.size() ? static_cast<long long>(LineOffset(IndexLines[i + 1])) : 0;
   e.length = next - e.offset;
   return true;
-}
-
-// The file length recorded by the index's end line; -1 when it has none.
-long long RecordedLength() {
-  for (auto it = IndexLines.rbegin(); it != IndexLines.rend(); ++it) {
-    if (it->empty()) continue;
-    if (IsMarkLine(*it)) return -1;
-    return static_cast<long long>(LineOffset(*it));
-  }
-  return -1;
 }
 
 bool ReadAt(int fd, char* out, std::size_t n, off_t at) {
@@ -121,7 +115,11 @@ bool OpenChecked(const std::string& datFile, const std::string& pid, int flags, 
     return false;
   }
   const long long size = static_cast<long long>(st.st_size);
-  if (e.offset < 1 || e.offset - 1 + e.length > size || RecordedLength() != size) {
+  OpenFile::FileState state;
+  state.exists = true;
+  state.length = static_cast<std::uint64_t>(st.st_size);
+  state.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  if (e.offset < 1 || e.offset - 1 + e.length > size || !OpenFile::IndexIsCurrent(IndexLines, IndexLinesTime, state)) {
     err = kIndexMismatch;
     return false;
   }
@@ -185,6 +183,30 @@ void GetDescription(const std::string& datFile, const std::string& pid, std::str
   descText = std::move(text);
 }
 
+namespace {
+
+// Copies bytes [from, to) of fd into w; false with err set on a read or write failure.
+bool CopyRange(int fd, off_t from, off_t to, UserFile::Writer& w, const std::string& datFile, std::string& err) {
+  std::vector<char> buf(1 << 20);
+  while (from < to) {
+    const std::size_t want = static_cast<std::size_t>(std::min<off_t>(to - from, static_cast<off_t>(buf.size())));
+    const ssize_t r = ::pread(fd, buf.data(), want, from);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) {
+      if (r == 0) errno = EIO;
+      err = SysError("Unable to read " + datFile);
+      return false;
+    }
+    if (!w.Write(std::string_view(buf.data(), static_cast<std::size_t>(r)), err)) return false;
+    from += r;
+  }
+  return true;
+}
+
+std::int64_t ModifiedNow(const std::string& path) { return OpenFile::StateOf(path).modified; }
+
+}  // namespace
+
 void BlankDescription(const std::string& datFile, const std::string& pid, std::string& errMsg) {
   errMsg.clear();
   Extent e;
@@ -193,31 +215,31 @@ void BlankDescription(const std::string& datFile, const std::string& pid, std::s
     return;
   }
   if (e.offset >= 1 && e.length <= 2) return;  // nothing to write
-  struct stat st{};
-  if (::stat(datFile.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR)) {
+  if (UserFile::IsReadOnly(datFile)) {
     errMsg = "The datasheet file " + datFile + " is read-only.";
     return;
   }
   Fd fd(-1);
   std::string text;
-  if (!OpenChecked(datFile, pid, O_RDWR, e, fd, text, errMsg)) return;
+  if (!OpenChecked(datFile, pid, O_RDONLY, e, fd, text, errMsg)) return;
+  // The file is rewritten with the datasheet's bytes turned into one line of
+  // blanks: it keeps its length, and every offset stays valid.
+  struct stat st{};
+  if (::fstat(fd.fd, &st) != 0) {
+    errMsg = SysError("Unable to read " + datFile);
+    return;
+  }
+  const off_t at = static_cast<off_t>(e.offset - 1);
   std::string blanks(static_cast<std::size_t>(e.length - 2), ' ');
   blanks += "\r\n";
-  const char* p = blanks.data();
-  std::size_t left = blanks.size();
-  off_t at = static_cast<off_t>(e.offset - 1);
-  while (left > 0) {
-    ssize_t w = ::pwrite(fd.fd, p, left, at);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      errMsg = SysError("Unable to write " + datFile);
-      return;
-    }
-    p += w;
-    left -= static_cast<std::size_t>(w);
-    at += w;
-  }
-  if (!fd.Close()) errMsg = SysError("Unable to write " + datFile);
+  UserFile::Writer w;
+  if (!w.Open(datFile, errMsg) || !CopyRange(fd.fd, 0, at, w, datFile, errMsg) || !w.Write(blanks, errMsg) ||
+      !CopyRange(fd.fd, at + static_cast<off_t>(blanks.size()), st.st_size, w, datFile, errMsg) || !w.Commit(errMsg))
+    return;
+  // The index still describes the file's offsets: it stays current for the
+  // further blanks and reads of this change. The index file on disk is now
+  // older than the datasheet file, so the next opening rebuilds it.
+  if (IndexLinesTime != 0) IndexLinesTime = ModifiedNow(w.TargetPath());
 }
 
 void GetOrders(const std::string& pid, std::string& hOrder, std::string& vOrder, std::string& errMsg) {
@@ -237,99 +259,108 @@ void GetOrders(const std::string& pid, std::string& hOrder, std::string& vOrder,
 }
 
 // ---------------------------------------------------------------------------
+// Compressing, with or without datasheets taken out.
 
 namespace {
-// Buffered writer over a descriptor.
-class Writer {
+
+// The line rules of compressing over a stream of the file's bytes: lines end at
+// CR or CR LF (a lone LF stays inside the line read and is then removed); a
+// line that is empty without its blanks is dropped, any other is written
+// without its trailing blanks and ended by CR LF.
+class Compressor {
  public:
-  explicit Writer(int fd) : fd_(fd) { buf_.reserve(kSize + 4096); }
-  bool Line(const char* p, std::size_t n) {
-    buf_.append(p, n);
-    buf_ += "\r\n";
-    return buf_.size() < kSize || Flush();
-  }
-  bool Flush() {
-    const char* p = buf_.data();
-    std::size_t left = buf_.size();
-    while (left > 0) {
-      ssize_t w = ::write(fd_, p, left);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) {
-        if (w == 0) errno = EIO;
-        return false;
-      }
-      p += w;
-      left -= static_cast<std::size_t>(w);
+  Compressor(UserFile::Writer& w, std::function<void(long long)> onLine) : w_(w), onLine_(std::move(onLine)) {}
+
+  // The next bytes of the stream; false with err set when a write failed.
+  bool Feed(const char* d, std::size_t n, std::string& err) {
+    std::size_t i = 0;
+    if (n > 0 && skipLf_) {
+      skipLf_ = false;
+      if (d[0] == '\n') i = 1;
     }
-    buf_.clear();
+    std::size_t start = i;
+    while (i < n) {
+      const void* cr = std::memchr(d + i, '\r', n - i);
+      if (!cr) break;
+      const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(cr) - d);
+      bool ok;
+      if (carry_.empty()) {
+        ok = Line(d + start, at - start, err);
+      } else {
+        carry_.append(d + start, at - start);
+        ok = Line(carry_.data(), carry_.size(), err);
+        carry_.clear();
+      }
+      if (!ok) return false;
+      i = at + 1;
+      if (i < n) {
+        if (d[i] == '\n') ++i;
+      } else {
+        skipLf_ = true;
+      }
+      start = i;
+    }
+    carry_.append(d + start, n - start);
     return true;
   }
+  // End of the stream: a last line without a line end.
+  bool Finish(std::string& err) { return carry_.empty() || Line(carry_.data(), carry_.size(), err); }
 
  private:
-  static constexpr std::size_t kSize = 1 << 20;
-  int fd_;
-  std::string buf_;
+  bool Line(const char* p, std::size_t n, std::string& err) {
+    const char* line = p;
+    if (std::memchr(p, '\n', n)) {
+      scratch_.assign(p, n);
+      scratch_.erase(std::remove(scratch_.begin(), scratch_.end(), '\n'), scratch_.end());
+      line = scratch_.data();
+      n = scratch_.size();
+    }
+    ++count_;
+    if (onLine_) onLine_(count_);
+    while (n > 0 && line[n - 1] == ' ') --n;
+    if (n == 0) return true;
+    out_.assign(line, n);
+    out_ += "\r\n";
+    return w_.Write(out_, err);
+  }
+
+  UserFile::Writer& w_;
+  std::function<void(long long)> onLine_;
+  std::string carry_, scratch_, out_;
+  bool skipLf_ = false;
+  long long count_ = 0;
 };
 
-// One line of the file: LFs removed; dropped when blank; else without its
-// trailing blanks.
-bool CompressLine(Writer& w, std::string& scratch, const char* p, std::size_t n) {
-  const char* line = p;
-  if (std::memchr(p, '\n', n)) {
-    scratch.assign(p, n);
-    scratch.erase(std::remove(scratch.begin(), scratch.end(), '\n'), scratch.end());
-    line = scratch.data();
-    n = scratch.size();
-  }
-  while (n > 0 && line[n - 1] == ' ') --n;
-  if (n == 0) return true;
-  return w.Line(line, n);
-}
-}  // namespace
+// A byte range [from, to) of the file (0-based) to leave out.
+struct Cut {
+  std::uint64_t from = 0, to = 0;
+};
 
-void CompressDatFile(const std::string& datFile, std::string& errMsg, Progress* progress) {
-  // The copy replaces the file itself: through a symbolic link, the file it
-  // names (the link stays a link).
-  std::string target = datFile;
-  if (char* real = ::realpath(datFile.c_str(), nullptr)) {
-    struct stat lst{};
-    if (::lstat(datFile.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) target = real;
-    std::free(real);
-  }
-  const std::string work = target + kCompressWorkSuffix;
-  bool shown = false, created = false;
-  int in = -1, out = -1;
-  // Closes both files, removes the work file, hides the dialog and shows the
-  // stage text with the failure; the stage text stays in errMsg.
-  auto fail = [&](const std::string& why) {
-    if (in >= 0) ::close(in);
-    if (out >= 0) ::close(out);
-    if (created) ::unlink(work.c_str());
-    if (progress) {
-      progress->Hide();
-      progress->Message(errMsg + "\r\n" + why, "Kormanet", false);
-    }
+// Where a rewrite failed: the stage text and the failure.
+struct Failure {
+  std::string stage, why;
+};
+
+// Copies datFile, less the cuts (sorted, not overlapping), through the line
+// rules into its work file and replaces it. False with f set on failure; the
+// file is then as it was and the work file gone.
+bool CompressWithout(const std::string& datFile, const std::vector<Cut>& cuts, Progress* progress, Failure& f) {
+  bool shown = false;
+  auto failed = [&](const std::string& stage, const std::string& why) {
+    if (progress) progress->Hide();
+    f = {stage, why};
+    return false;
   };
 
-  errMsg = kCompressOpenRead;
-  in = ::open(datFile.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) {
-    fail(SysError(datFile));
-    return;
-  }
+  Fd in(::open(datFile.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.fd < 0) return failed(kCompressOpenRead, SysError(datFile));
   struct stat st{};
-  if (::fstat(in, &st) != 0) {
-    fail(SysError(datFile));
-    return;
-  }
+  if (::fstat(in.fd, &st) != 0) return failed(kCompressOpenRead, SysError(datFile));
+  if (UserFile::IsReadOnly(datFile)) return failed(kCompressReplace, datFile + " is read-only.");
 
-  errMsg = kCompressOpenWrite;
-  out = ::open(work.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (out < 0) {
-    fail(SysError(work));
-    return;
-  }
-  created = true;
+  UserFile::Writer w;
+  std::string err;
+  if (!w.Open(datFile, err)) return failed(kCompressOpenWrite, err);
 
   const long long size = static_cast<long long>(st.st_size);
   long max = 0, value = 0, step = 1, reported = 0;
@@ -339,16 +370,7 @@ void CompressDatFile(const std::string& datFile, std::string& errMsg, Progress* 
     step = std::max<long>(1, max / 100);
     shown = true;
   }
-
-  // Lines end at CR or CR LF; a lone LF stays inside the line read.
-  Writer w(out);
-  std::string scratch, carry;
-  constexpr std::size_t kChunk = 1 << 20;
-  std::vector<char> buf(kChunk);
-  bool skipLf = false;
-  long long count = 0;
-  auto counted = [&]() {
-    ++count;
+  Compressor c(w, [&](long long count) {
     if (shown && count % 100 == 0 && value < max) {
       value = std::min<long>(max, static_cast<long>(count / 100));
       if (value >= reported + step || value == max) {
@@ -356,82 +378,91 @@ void CompressDatFile(const std::string& datFile, std::string& errMsg, Progress* 
         reported = value;
       }
     }
-  };
+  });
+
+  constexpr std::size_t kChunk = 1 << 20;
+  std::vector<char> buf(kChunk);
+  std::uint64_t pos = 0;  // file position of buf[0]
+  std::size_t next = 0;   // the first cut that does not end before pos
   for (;;) {
-    ssize_t n = ::read(in, buf.data(), kChunk);
+    const ssize_t n = ::read(in.fd, buf.data(), kChunk);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      fail(SysError(datFile));
-      return;
-    }
+    if (n < 0) return failed(kCompressRead, SysError(datFile));
     if (n == 0) break;
-    const char* d = buf.data();
-    const std::size_t end = static_cast<std::size_t>(n);
-    std::size_t i = 0;
-    if (skipLf) {
-      skipLf = false;
-      if (d[0] == '\n') i = 1;
-    }
-    std::size_t start = i;
-    while (i < end) {
-      const void* cr = std::memchr(d + i, '\r', end - i);
-      if (!cr) break;
-      std::size_t at = static_cast<std::size_t>(static_cast<const char*>(cr) - d);
-      bool ok;
-      if (carry.empty()) {
-        ok = CompressLine(w, scratch, d + start, at - start);
-      } else {
-        carry.append(d + start, at - start);
-        ok = CompressLine(w, scratch, carry.data(), carry.size());
-        carry.clear();
+    const std::uint64_t end = pos + static_cast<std::uint64_t>(n);
+    // The parts of this chunk outside the cuts, in order.
+    std::uint64_t at = pos;
+    while (at < end) {
+      while (next < cuts.size() && cuts[next].to <= at) ++next;
+      std::uint64_t upto = end;
+      if (next < cuts.size() && cuts[next].from <= at) {
+        at = std::min(end, cuts[next].to);
+        continue;
       }
-      if (!ok) {
-        fail(SysError(work));
+      if (next < cuts.size()) upto = std::min(end, cuts[next].from);
+      if (!c.Feed(buf.data() + (at - pos), static_cast<std::size_t>(upto - at), err))
+        return failed(kCompressOpenWrite, err);
+      at = upto;
+    }
+    pos = end;
+  }
+  if (!c.Finish(err) || !w.Flush(err)) return failed(kCompressOpenWrite, err);
+  in.Close();
+  if (progress) progress->Hide();
+  if (!w.Commit(err)) return failed(kCompressReplace, err);
+  return true;
+}
+
+}  // namespace
+
+void CompressDatFile(const std::string& datFile, std::string& errMsg, Progress* progress) {
+  errMsg.clear();
+  Failure f;
+  if (CompressWithout(datFile, {}, progress, f)) return;
+  errMsg = f.stage;
+  if (progress) {
+    progress->Hide();
+    progress->Message(f.stage + "\r\n" + f.why, "Kormanet", false);
+  }
+}
+
+void RemoveDescriptions(const std::string& datFile, const std::vector<std::string>& pids, std::string& errMsg,
+                        Progress* progress, const std::function<void(std::size_t)>& onChecked) {
+  errMsg.clear();
+  std::vector<Cut> cuts;
+  std::vector<std::string> seen;
+  for (std::size_t k = 0; k < pids.size(); ++k) {
+    const std::string pid = Text::Trim(pids[k]);
+    if (std::find(seen.begin(), seen.end(), pid) == seen.end()) {
+      seen.push_back(pid);
+      Extent e;
+      if (!LookUp(pid, e)) {
+        errMsg = kPidNotFound;
         return;
       }
-      counted();
-      i = at + 1;
-      if (i < end) {
-        if (d[i] == '\n') ++i;
-      } else {
-        skipLf = true;
+      Fd fd(-1);
+      std::string text;
+      if (e.offset >= 1 && e.length < 1) {
+        errMsg = kInvalidLength;
+        return;
       }
-      start = i;
+      if (!OpenChecked(datFile, pid, O_RDONLY, e, fd, text, errMsg)) return;
+      cuts.push_back({static_cast<std::uint64_t>(e.offset - 1), static_cast<std::uint64_t>(e.offset - 1 + e.length)});
     }
-    carry.append(d + start, end - start);
+    if (onChecked) onChecked(k);
   }
-  if (!carry.empty()) {
-    if (!CompressLine(w, scratch, carry.data(), carry.size())) {
-      fail(SysError(work));
-      return;
-    }
-    counted();
+  std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) { return a.from < b.from; });
+  // Checked extents end where the next datasheet begins, so they never
+  // overlap; joining touching ones keeps the copy loop simple all the same.
+  std::vector<Cut> joined;
+  for (const Cut& c : cuts) {
+    if (!joined.empty() && c.from <= joined.back().to)
+      joined.back().to = std::max(joined.back().to, c.to);
+    else
+      joined.push_back(c);
   }
-  if (!w.Flush() || ::fsync(out) != 0) {
-    fail(SysError(work));
-    return;
-  }
-  int o = out;
-  out = -1;
-  if (::close(o) != 0) {
-    fail(SysError(work));
-    return;
-  }
-  ::close(in);
-  in = -1;
-  if (progress) progress->Hide();
-
-  errMsg = kCompressReplace;
-  if (!(st.st_mode & S_IWUSR)) {
-    fail(datFile + " is read-only.");
-    return;
-  }
-  ::chmod(work.c_str(), st.st_mode & 07777);
-  if (std::rename(work.c_str(), target.c_str()) != 0) {
-    fail(SysError(datFile));
-    return;
-  }
-  errMsg.clear();
+  Failure f;
+  if (!CompressWithout(datFile, joined, progress, f)) errMsg = f.stage + "\r\n" + f.why;
 }
 
 }  // namespace modVornex

@@ -9,15 +9,22 @@
 // line feed.
 //
 // Before reading or blanking, the offset is checked against the file: at least
-// 1, the index's end line recording the file's length, the extent inside the
-// file, a start line at the offset, the datasheet there carrying the PID, the
-// extent ending where the next datasheet's start line begins (unless it is the
-// last), and no other datasheet with a PID line inside it. On a mismatch
-// nothing is read or written and the error text is kIndexMismatch.
+// 1, the index current (open_file.h: its end line recording the file's length,
+// and not older than the file), the extent inside the file, a start line at the
+// offset, the datasheet there carrying the PID, the extent ending where the
+// next datasheet's start line begins (unless it is the last), and no other
+// datasheet with a PID line inside it. On a mismatch nothing is read or written
+// and the error text is kIndexMismatch.
 //
-// The change order of the datasheet file is: blank (offsets stay valid), append,
-// CompressDatFile (offsets move), CreateIndex.
+// Every change of the datasheet file is a whole rewrite through the durable
+// writer (common/user_file.h): a failure leaves the file as it was. The change
+// order is: blank (offsets stay valid), append, CompressDatFile (offsets move),
+// CreateIndex; Delete Descriptions blanks and compresses in one rewrite
+// (RemoveDescriptions).
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "datasheet/mark_index.h"
 
@@ -36,9 +43,10 @@ inline const std::string kDatFileMissing = "The datasheet file was not found.";
 void GetDescription(const std::string& datFile, const std::string& pid, std::string& descText,
                     std::string& errMsg);
 
-// Overwrites the datasheet of pid in place with (length - 2) blanks and CR LF;
-// the file keeps its length and every offset stays valid. The index is not
-// changed. A length of 2 or less writes nothing.
+// Turns the datasheet of pid into (length - 2) blanks and CR LF: the file keeps
+// its length and every offset stays valid, and the index in memory stays
+// current for the rest of the change (IndexLinesTime follows the file). The
+// index file is not changed. A length of 2 or less writes nothing.
 void BlankDescription(const std::string& datFile, const std::string& pid, std::string& errMsg);
 
 // The order codes of pid from IndexLines (columns 8 and 10); both one blank and
@@ -46,20 +54,31 @@ void BlankDescription(const std::string& datFile, const std::string& pid, std::s
 void GetOrders(const std::string& pid, std::string& hOrder, std::string& vOrder, std::string& errMsg);
 
 // Rewrites the datasheet file without empty and all-blank lines, with trailing
-// blanks and stray line feeds removed, every line ended by CR LF. The copy is
-// written beside the datasheet file and renamed over it only when complete: on
-// any failure the file is untouched, the work file removed, errMsg holds the
-// stage text, and the stage text, CR LF and the failure are shown through
+// blanks and stray line feeds removed, every line ended by CR LF. On any
+// failure the file is untouched, errMsg holds the text of the stage that
+// failed, and the stage text, CR LF and the failure are shown through
 // progress->Message (title "Kormanet", no icon).
 // A file longer than 8000 bytes shows the progress dialog (caption "Compress
 // VORNEX file", "Compressing File", "Please wait...", maximum length / 8000).
 void CompressDatFile(const std::string& datFile, std::string& errMsg, Progress* progress = nullptr);
 
-// Stage texts of CompressDatFile.
+// Stage texts of CompressDatFile: opening the file, reading it, writing the
+// compressed copy, replacing the file.
 inline const std::string kCompressOpenRead = "Unable to open .dat file for reading.";
+inline const std::string kCompressRead = "Unable to read .dat file.";
 inline const std::string kCompressOpenWrite = "Unable to open a file in the product directory for writing.";
 inline const std::string kCompressReplace = "Unable to write to .dat file.";
-// The compressed copy is written to the datasheet file's path followed by this.
-inline const std::string kCompressWorkSuffix = ".kn-compress";
+
+// Deletes the datasheets of pids and compresses the file in one rewrite: what
+// blanking each datasheet and then compressing would give, with one rename, so
+// that no crash can leave blanked datasheets behind an index that still lists
+// them. Every PID's datasheet is checked first as BlankDescription checks it
+// (a PID given twice is taken once), onChecked(k) telling that pids[k] passed;
+// then the file is compressed as CompressDatFile does, with its progress dialog.
+// On any failure the file is as it was and errMsg says why: a check's text, or
+// a stage text, CR LF and the failure (nothing is shown). The caller rebuilds
+// the index afterwards.
+void RemoveDescriptions(const std::string& datFile, const std::vector<std::string>& pids, std::string& errMsg,
+                        Progress* progress = nullptr, const std::function<void(std::size_t)>& onChecked = {});
 
 }  // namespace modVornex

@@ -78,6 +78,22 @@ bool IsMarkLine(std::string_view line) {
   return false;
 }
 
+long long RecordedLength(const std::vector<std::string>& lines) {
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+    if (it->empty()) continue;
+    const std::string& line = *it;
+    if (IsMarkLine(line) || line.size() < static_cast<std::size_t>(Col::Offset + Col::OffsetLen - 1)) return -1;
+    long long v = 0;
+    for (int i = 0; i < Col::OffsetLen; ++i) {
+      const char c = line[static_cast<std::size_t>(Col::Offset - 1 + i)];
+      if (c < '0' || c > '9') return -1;
+      v = v * 10 + (c - '0');
+    }
+    return v;
+  }
+  return -1;
+}
+
 std::uint64_t LineOffset(std::string_view line) {
   if (line.size() < static_cast<std::size_t>(Col::Offset)) return 0;
   double v = Text::Val(line.substr(Col::Offset - 1, Col::OffsetLen));
@@ -507,6 +523,10 @@ bool WriteIndexFile(const std::string& path, std::string_view bytes, std::string
   err = "Unable to write the index file. " + err;
   return false;
 }
+
+std::int64_t ModifiedNs(const struct stat& st) {
+  return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+}
 }  // namespace
 
 bool CreateIndex(const std::string& datFile, const std::string& indexFile, std::string& errMsg, Progress* progress) {
@@ -610,6 +630,8 @@ bool CreateIndex(const std::string& datFile, const std::string& indexFile, std::
   IndexLines = std::move(lines);
   IndexLinesChanged();
   BuildPidTable();
+  struct stat written{};
+  IndexLinesTime = ::stat(indexFile.c_str(), &written) == 0 ? ModifiedNs(written) : 0;
   if (progress) progress->Hide();
   return true;
 }
@@ -626,7 +648,11 @@ bool LoadIndex(const std::string& indexFile, std::string& errMsg) {
   }
   struct stat st{};
   std::vector<std::string> lines;
-  if (::fstat(fd, &st) == 0) lines.reserve(static_cast<std::size_t>(st.st_size) / 147 + 2);
+  std::int64_t madeAt = 0;
+  if (::fstat(fd, &st) == 0) {
+    lines.reserve(static_cast<std::size_t>(st.st_size) / 147 + 2);
+    madeAt = ModifiedNs(st);
+  }
 
   // Split at every CR LF; a CR or LF alone stays inside its piece.
   constexpr std::size_t kChunk = 1 << 20;
@@ -682,6 +708,7 @@ bool LoadIndex(const std::string& indexFile, std::string& errMsg) {
   IndexLines = std::move(lines);
   IndexLinesChanged();
   BuildPidTable();
+  IndexLinesTime = madeAt;
   return true;
 }
 

@@ -160,6 +160,18 @@ std::uint64_t LineOffset(std::string_view line);
 inline std::vector<std::string> IndexLines;
 void IndexLinesChanged();
 
+// When IndexLines was made: the modification time (nanoseconds since the epoch)
+// of the index file that LoadIndex read or CreateIndex wrote; 0 when IndexLines
+// came from elsewhere. The "index is current" rule (open_file.h) compares it
+// with the datasheet file's own time.
+inline std::int64_t IndexLinesTime = 0;
+
+// The datasheet file length that the end line of lines records: the last
+// element that is not empty must be an end line (no PID, at least 143
+// characters, columns 135-143 nine digits). -1 when there is none: the index
+// was never completed, was cut short, or ends with a mark line.
+long long RecordedLength(const std::vector<std::string>& lines);
+
 // Position in IndexLines of the first mark line whose PID (columns 1-6) equals
 // pid exactly (surrounding blanks ignored); -1 when none or pid is blank.
 // A hash lookup; only a PID that is not found costs a scan.

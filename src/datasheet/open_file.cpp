@@ -1,8 +1,11 @@
 // The open datasheet file's vocabulary (see open_file.h).
 #include "datasheet/open_file.h"
 
+#include <sys/stat.h>
+
 #include "common/get_dir.h"
 #include "common/text.h"
+#include "datasheet/mark_index.h"
 
 namespace OpenFile {
 
@@ -44,6 +47,24 @@ std::string RecentCaption(int n, const std::string& path) {
     s += c;
   }
   return s;
+}
+
+FileState StateOf(const std::string& path) {
+  FileState f;
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) return f;
+  f.exists = true;
+  f.length = static_cast<std::uint64_t>(st.st_size);
+  f.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  return f;
+}
+
+IndexCheck CheckIndex(const std::vector<std::string>& lines, std::int64_t indexTime, const FileState& dat) {
+  const long long recorded = modVornex::RecordedLength(lines);
+  if (recorded < 0) return IndexCheck::NoEndLine;
+  if (!dat.exists || static_cast<std::uint64_t>(recorded) != dat.length) return IndexCheck::OtherLength;
+  if (indexTime != 0 && indexTime < dat.modified) return IndexCheck::OlderThanFile;
+  return IndexCheck::Current;
 }
 
 }  // namespace OpenFile

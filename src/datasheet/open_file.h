@@ -1,10 +1,12 @@
 #pragma once
 // The open datasheet file's vocabulary: the names of the files that belong to
-// it and the list of recently opened files.
+// it, the list of recently opened files, and the one rule that tells whether an
+// index still describes its datasheet file.
 //
 // Standard library only. Paths are file-system bytes; the window layer keeps
 // the open file's names and reads and writes the settings that hold the
 // recent-file list.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,7 @@ namespace OpenFile {
 // Atlas file lie beside the datasheet file and share its name without the
 // extension; the index lies in the program folder, named after the datasheet
 // file's base name (so two datasheet files of one name in two folders share
-// one index, which opening rebuilds as needed).
+// one index, which the "index is current" rule then rebuilds as needed).
 struct Companions {
   std::string HclFile;    // horizontal control listing: <name>.hcl
   std::string VclFile;    // vertical control listing:   <name>.vcl
@@ -40,5 +42,41 @@ void AddRecent(std::vector<std::string>& list, const std::string& path);
 // The menu text of entry n (1-based): "&n " and the path, each "&" in the path
 // doubled so that it is shown and not taken as an access key.
 std::string RecentCaption(int n, const std::string& path);
+
+// ---------------------------------------------------------------------------
+// Whether an index is current. An index describes the datasheet file as it was
+// when the index was made: its end line records the file's length then. The
+// index is current when
+//   - its last line that is not empty is an end line (no PID, and columns
+//     135-143 hold nine digits: a line cut short is none),
+//   - that end line records the file's length now, and
+//   - the index is not older than the file (a file rewritten to the same
+//     length after the index was made, such as one whose datasheets were
+//     blanked, is not described by it).
+// Opening rebuilds an index that is not current; the datasheet store refuses to
+// read or blank through one; Delete Descriptions checks it first.
+
+// What the file system says of a file: whether it exists, its length and its
+// modification time (nanoseconds since the epoch).
+struct FileState {
+  bool exists = false;
+  std::uint64_t length = 0;
+  std::int64_t modified = 0;
+};
+FileState StateOf(const std::string& path);
+
+enum class IndexCheck {
+  Current,
+  NoEndLine,    // no end line (never completed, cut short, or a mark line last)
+  OtherLength,  // the end line records another length (or the file is gone)
+  OlderThanFile,
+};
+// lines: the index as built or loaded (modVornex::IndexLines); indexTime: when
+// it was made (modVornex::IndexLinesTime: the index file's modification time);
+// 0 when that is not known, and then only the length is compared.
+IndexCheck CheckIndex(const std::vector<std::string>& lines, std::int64_t indexTime, const FileState& dat);
+inline bool IndexIsCurrent(const std::vector<std::string>& lines, std::int64_t indexTime, const FileState& dat) {
+  return CheckIndex(lines, indexTime, dat) == IndexCheck::Current;
+}
 
 }  // namespace OpenFile

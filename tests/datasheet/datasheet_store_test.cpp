@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cerrno>
 #include <functional>
 #include <signal.h>
 #include <sys/resource.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include "common/text.h"
+#include "common/user_file.h"
 #include "core/datasheet_gen.h"
 #include "datasheet/datasheet_store.h"
 #include "progress_recorder.h"
@@ -247,7 +249,7 @@ TEST_F(StoreTest, CompressDropsBlankLinesAndTrailingBlanks) {
             "last line without end\r\n");
   EXPECT_TRUE(p.shown.empty());  // small file: no dialog
   EXPECT_TRUE(p.messages.empty());
-  EXPECT_FALSE(fs::exists(dat_ + kCompressWorkSuffix));
+  EXPECT_FALSE(fs::exists(UserFile::WorkPathFor(dat_)));
 }
 
 // The compressed file keeps the original's permissions, and a datasheet file
@@ -263,7 +265,7 @@ TEST_F(StoreTest, CompressKeepsPermissionsAndLinks) {
   EXPECT_TRUE(fs::is_symlink(dat_));
   EXPECT_EQ(Read(real), "1      HEAD\r\n AB1234 TEXT\r\n");
   EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  EXPECT_FALSE(fs::exists(real + kCompressWorkSuffix));
+  EXPECT_FALSE(fs::exists(UserFile::WorkPathFor(real)));
 }
 
 TEST_F(StoreTest, BlankCompressReindexMovesLaterOffsets) {
@@ -307,6 +309,76 @@ TEST_F(StoreTest, CompressShowsTheDialogAboveEightThousandBytes) {
   }
 }
 
+// Delete Descriptions in one rewrite: what blanking and compressing would give.
+TEST_F(StoreTest, RemoveDescriptionsTakesTheDatasheetsOutAndCompressesInOneRewrite) {
+  ThreeSheets();
+  const std::string before = Read(dat_);
+  std::vector<std::size_t> checked;
+  std::string err = "x";
+  RemoveDescriptions(dat_, {pids_[2], pids_[0], pids_[2]}, err, nullptr, [&](std::size_t k) { checked.push_back(k); });
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(checked, (std::vector<std::size_t>{0, 1, 2}));  // a PID given twice is taken once
+  const std::string removed = Read(dat_);
+  EXPECT_EQ(removed.find(" " + pids_[0] + " "), std::string::npos);
+  EXPECT_EQ(removed.find(" " + pids_[2] + " "), std::string::npos);
+  EXPECT_EQ(removed.rfind("1      ", 0), 0u);
+  EXPECT_FALSE(fs::exists(UserFile::WorkPathFor(dat_)));
+
+  // The same as blanking both and compressing.
+  Write(dat_, before);
+  Index();
+  BlankDescription(dat_, pids_[0], err);
+  ASSERT_EQ(err, "");
+  BlankDescription(dat_, pids_[2], err);
+  ASSERT_EQ(err, "");
+  CompressDatFile(dat_, err);
+  ASSERT_EQ(err, "");
+  EXPECT_EQ(Read(dat_), removed);
+
+  // Nothing chosen: the file is compressed.
+  Write(dat_, before);
+  CompressDatFile(dat_, err);
+  const std::string compressed = Read(dat_);
+  Write(dat_, before);
+  Index();
+  RemoveDescriptions(dat_, {}, err);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(Read(dat_), compressed);
+}
+
+TEST_F(StoreTest, RemoveDescriptionsThatFailsChangesNothing) {
+  ThreeSheets();
+  const std::string before = Read(dat_);
+  struct Case {
+    const char* name;
+    std::vector<std::string> pids;
+    UserFile::Op failing;
+    std::string err;  // the start of the error text
+  } cases[] = {
+      {"a PID not in the index", {pids_[0], "ZZ9999"}, UserFile::Op::Open, kPidNotFound},
+      {"the work file cannot be created", {pids_[1]}, UserFile::Op::Open, kCompressOpenWrite + "\r\n"},
+      {"a write fails", {pids_[1]}, UserFile::Op::Write, kCompressOpenWrite + "\r\n"},
+      {"the sync fails", {pids_[1]}, UserFile::Op::Sync, kCompressReplace + "\r\n"},
+      {"the rename fails", {pids_[1]}, UserFile::Op::Rename, kCompressReplace + "\r\n"},
+  };
+  for (const Case& c : cases) {
+    UserFile::SetFaultHook([&c](UserFile::Op op) { return op == c.failing && c.err != kPidNotFound ? EIO : 0; });
+    std::string err;
+    RemoveDescriptions(dat_, c.pids, err);
+    UserFile::SetFaultHook(nullptr);
+    EXPECT_EQ(err.rfind(c.err, 0), 0u) << c.name << ": " << err;
+    EXPECT_EQ(Read(dat_), before) << c.name;
+    EXPECT_FALSE(fs::exists(UserFile::WorkPathFor(dat_))) << c.name;
+  }
+  // A file changed to the same length after indexing (blanked by another run)
+  // is not read through the old index.
+  Write(dat_, std::string(texts_[0].size() - 2, ' ') + "\r\n" + texts_[1] + texts_[2]);
+  IndexLinesTime -= 60'000'000'000LL;  // the index a minute older than the file
+  std::string err;
+  RemoveDescriptions(dat_, {pids_[1]}, err);
+  EXPECT_EQ(err, kIndexMismatch);
+}
+
 // A compress that fails leaves the datasheet file byte-identical and no work file.
 TEST_F(StoreTest, FailedCompressLeavesTheOriginal) {
   testsupport::DatasheetGen gen(2);
@@ -321,12 +393,12 @@ TEST_F(StoreTest, FailedCompressLeavesTheOriginal) {
        [&] {
          // A directory where the work file would go (the folder may be
          // writable for root whatever its mode).
-         fs::create_directory(dat_ + kCompressWorkSuffix);
+         fs::create_directory(UserFile::WorkPathFor(dat_));
          fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
        },
        [&] {
          fs::permissions(dir_, fs::perms::owner_all);
-         fs::remove(dat_ + kCompressWorkSuffix);
+         fs::remove(UserFile::WorkPathFor(dat_));
        },
        kCompressOpenWrite},
       {"write error",
@@ -359,7 +431,7 @@ TEST_F(StoreTest, FailedCompressLeavesTheOriginal) {
     c.undo();
     EXPECT_EQ(err, c.stage) << c.name;
     EXPECT_EQ(Read(dat_), original) << c.name;
-    EXPECT_FALSE(fs::exists(dat_ + kCompressWorkSuffix)) << c.name;
+    EXPECT_FALSE(fs::exists(UserFile::WorkPathFor(dat_))) << c.name;
     ASSERT_EQ(p.messages.size(), 1u) << c.name;
     EXPECT_EQ(p.messages[0].title, "Kormanet");
     EXPECT_FALSE(p.messages[0].critical);

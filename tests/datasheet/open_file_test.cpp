@@ -1,9 +1,12 @@
 // The open datasheet file's vocabulary: companion names and the recent-file list.
 #include "datasheet/open_file.h"
 
+#include "datasheet/mark_index.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,47 @@ TEST(OpenFileNames, RecentFilesMostRecentFirstWithoutRepeatsAtMostEight) {
   EXPECT_EQ(OpenFile::RecentKey(1), "Name1");
   EXPECT_EQ(OpenFile::RecentKey(8), "Name8");
   EXPECT_EQ(OpenFile::RecentCaption(3, "/jobs/R&D/a.dat"), "&3 /jobs/R&&D/a.dat");
+}
+
+}  // namespace
+
+namespace {
+
+// The one rule that says whether an index describes its datasheet file.
+TEST(IndexIsCurrent, EndLineLengthAndAge) {
+  using OpenFile::IndexCheck;
+  const std::string mark = std::string("AB1234") + std::string(128, ' ') + "000000001 |";
+  const std::string end = modVornex::IndexEndLine(5000);
+  OpenFile::FileState dat;
+  dat.exists = true;
+  dat.length = 5000;
+  dat.modified = 2'000'000'000'000'000'000LL;
+  const std::int64_t older = dat.modified - 1, same = dat.modified, newer = dat.modified + 1'000'000'000LL;
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    std::int64_t indexTime;
+    IndexCheck want;
+  } cases[] = {
+      {"no lines at all", {}, newer, IndexCheck::NoEndLine},
+      {"no end line: a mark line last", {mark}, newer, IndexCheck::NoEndLine},
+      {"no end line: a mark line, then the empty text", {mark, ""}, newer, IndexCheck::NoEndLine},
+      {"a short end line", {mark, end.substr(0, 140), ""}, newer, IndexCheck::NoEndLine},
+      {"an end line whose number is not nine digits", {mark, std::string(134, ' ') + "00000 500 |", ""}, newer,
+       IndexCheck::NoEndLine},
+      {"wrong length", {mark, modVornex::IndexEndLine(4999), ""}, newer, IndexCheck::OtherLength},
+      {"right length but older than the file", {mark, end, ""}, older, IndexCheck::OlderThanFile},
+      {"right length and as old as the file", {mark, end, ""}, same, IndexCheck::Current},
+      {"right length and newer", {mark, end, ""}, newer, IndexCheck::Current},
+      {"right length, built in memory (end line last)", {mark, end}, newer, IndexCheck::Current},
+      {"right length, time unknown", {mark, end, ""}, 0, IndexCheck::Current},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(OpenFile::CheckIndex(c.lines, c.indexTime, dat), c.want) << c.what;
+    EXPECT_EQ(OpenFile::IndexIsCurrent(c.lines, c.indexTime, dat), c.want == IndexCheck::Current) << c.what;
+  }
+  OpenFile::FileState gone;
+  EXPECT_EQ(OpenFile::CheckIndex({mark, modVornex::IndexEndLine(0), ""}, newer, gone), IndexCheck::OtherLength);
 }
 
 }  // namespace

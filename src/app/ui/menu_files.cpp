@@ -88,13 +88,13 @@ void frmMain::SetUpDatFile() {
   DeriveNames(*this);
 
   const std::string dat = Files::PathBytes(DatFile), ndx = Files::PathBytes(IndexFile);
-  const QFileInfo datInfo(DatFile);
-  if (!datInfo.exists()) {
+  const OpenFile::FileState state = OpenFile::StateOf(dat);
+  if (!state.exists) {
     // Nothing is open now: no later command may apply the old file's offsets.
     modVornex::IndexLines.clear();
     return;
   }
-  const long long length = datInfo.size();
+  const long long length = static_cast<long long>(state.length);
   std::string err;
   if (QFileInfo::exists(IndexFile)) {
     if (!modVornex::LoadIndex(ndx, err)) {
@@ -102,14 +102,10 @@ void frmMain::SetUpDatFile() {
       Ui::MsgBox(Ui::CoreText(err), Ui::Buttons::OK, Ui::Icon::Critical);
       return;
     }
-    // The end line is the next-to-last element (the last is the empty text
-    // after the final line end). An index without one is rebuilt like a stale one.
-    const auto& lines = modVornex::IndexLines;
-    long long recorded = -1;
-    if (lines.size() >= 2 && !modVornex::IsMarkLine(lines[lines.size() - 2]) && lines.back().empty() &&
-        lines[lines.size() - 2].size() >= 143)
-      recorded = static_cast<long long>(modVornex::LineOffset(lines[lines.size() - 2]));
-    if (recorded != length) BuildIndex(*this, dat, ndx, length, /*showDialog=*/false);
+    // An index that no longer describes the file (another length, no end line,
+    // or older than the file) is rebuilt.
+    if (!OpenFile::IndexIsCurrent(modVornex::IndexLines, modVornex::IndexLinesTime, state))
+      BuildIndex(*this, dat, ndx, length, /*showDialog=*/false);
   } else {
     BuildIndex(*this, dat, ndx, length, /*showDialog=*/true);
   }

@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <string>
@@ -11,10 +10,9 @@
 #include "app/ui/dlg_processing.h"
 #include "app/ui/frm_main.h"
 #include "app/ui/frm_select_points.h"
-#include "app/ui/maintenance.h"
+#include "app/maintenance.h"
 #include "datasheet/datasheet_store.h"
 #include "datasheet/mark_index.h"
-#include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/pump.h"
 #include "platform/ui.h"
@@ -34,7 +32,7 @@ bool CheckDatFile(const QString& datFile) {
     return false;
   }
   if (!QFileInfo(datFile).isFile()) {
-    Ui::MsgBox(QString::fromStdString(modVornex::kDatFileMissing) + "\r\n" + datFile, Ui::Buttons::OK,
+    Ui::MsgBox(Ui::CoreText(modVornex::kDatFileMissing) + "\r\n" + datFile, Ui::Buttons::OK,
                Ui::Icon::None, Ui::kTitle);
     return false;
   }
@@ -80,7 +78,7 @@ void frmMain::mnuCompDatFile_Click() {
   // describe the file as it now is.
   RebuildStep(this, QStringLiteral("Reindexing file"));
   repaint();
-  Ui::MsgBox(err.empty() ? QStringLiteral("File Compressed!") : Cp1252::ToQString(err), Ui::Buttons::OK,
+  Ui::MsgBox(err.empty() ? QStringLiteral("File Compressed!") : Ui::CoreText(err), Ui::Buttons::OK,
              Ui::Icon::None, Ui::kTitle);
 }
 
@@ -98,68 +96,45 @@ void frmMain::mnuDelDesc_Click() {
     return;
   }
 
-  frmSelectPoints* picker = frmSelectPoints::Instance();
-  picker->lstPoints->clear();
-  picker->setWindowTitle(QStringLiteral("Select Points to Delete"));
-  for (const std::string& row : rows) picker->AddItem(row);
-  picker->Tag = QStringLiteral("Canceled");
-  Ui::ShowModal(picker);
-  picker->hide();
-  if (picker->Tag == QStringLiteral("Canceled")) return;
+  std::vector<int> positions;
+  const auto pids = frmSelectPoints::PickPids(QStringLiteral("Select Points to Delete"), rows, false, &positions);
+  if (!pids) return;
 
   if (Ui::MsgBox(QStringLiteral("This will permanently remove these discriptions.\r\nContinue?"),
                  Ui::Buttons::YesNo, Ui::Icon::None, kDeleteTitle, /*defaultButton=*/2) != Ui::Answer::Yes)
     return;
 
   WaitCursor wait;
-  // The rows in list order (sorted by the picker) and which are chosen.
-  std::vector<std::string> listRows;
-  std::vector<bool> selected;
-  std::vector<std::string> pids;
-  for (int i = 0; i < picker->lstPoints->count(); ++i) {
-    QListWidgetItem* item = picker->lstPoints->item(i);
-    listRows.push_back(Cp1252::FromQString(item->text()));
-    selected.push_back(item->isSelected());
-    if (item->isSelected()) pids.push_back(Maintenance::PidOfRow(listRows.back()));
-  }
-  if (listRows.empty()) return;
-
-  // Blanking goes by the offsets of the index: a stale index would blank the
-  // wrong bytes, so every chosen datasheet is checked before the first one is
-  // touched.
+  // Deleting goes by the offsets of the index: a stale index would take out the
+  // wrong bytes, so every chosen datasheet is checked before anything is written.
   std::string err;
-  if (!Maintenance::IndexMatchesFile(Files::PathBytes(DatFile), pids, err)) {
+  if (!Maintenance::IndexMatchesFile(Files::PathBytes(DatFile), *pids, err)) {
     wait.Restore();
-    Ui::MsgBox(Cp1252::ToQString(err) + kNoneDeleted, Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
+    Ui::MsgBox(Ui::CoreText(err) + kNoneDeleted, Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
     return;
   }
 
   dlgProcessing* d = dlgProcessing::Instance();
   d->setWindowTitle(QStringLiteral("Delete Description(s)"));
-  d->SetBar(static_cast<int>(listRows.size()), 0);
+  d->SetBar(static_cast<int>(rows.size()), 0);
   d->SetLines(QStringLiteral("Deleting descriptions"), QStringLiteral("Please wait..."));
   d->ShowNow();
   repaint();
   Pump::DoEvents();
 
   int count = 0;
-  Maintenance::BlankSelected(
-      Files::PathBytes(DatFile), listRows, selected, [d](int i) { d->Prgb->setValue(i); }, count, err);
+  Maintenance::DeleteDescriptions(
+      Files::PathBytes(DatFile), *pids, [&](std::size_t k) { d->Prgb->setValue(positions[k]); }, count, err,
+      dlgProcessing::Reporter());
   if (!err.empty()) {
-    // The blanks went into a copy that is now removed: the file is as it was.
+    // The datasheets were taken out of a copy that is now removed: the file is as it was.
     d->hide();
     wait.Restore();
-    Ui::MsgBox(Cp1252::ToQString(err) + kNoneDeleted, Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
+    Ui::MsgBox(Ui::CoreText(err) + kNoneDeleted, Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
     return;
   }
-
-  modVornex::CompressDatFile(Files::PathBytes(DatFile), err, dlgProcessing::Reporter());
   RebuildStep(this, QStringLiteral("Creating Index"));
   wait.Restore();
-  if (!err.empty()) {
-    Ui::MsgBox(Cp1252::ToQString(err), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
-    return;
-  }
   Ui::MsgBox(QString::fromStdString(Maintenance::DeletedMessage(count)), Ui::Buttons::OK, Ui::Icon::None,
              kDeleteTitle);
 }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QLabel>
 #include <QFileInfo>
+#include <cerrno>
 #include <sys/stat.h>
 #include <algorithm>
 #include <cstdio>
@@ -17,8 +18,9 @@
 #include "app/ui/dlg_processing.h"
 #include "app/ui/frm_main.h"
 #include "app/ui/frm_select_points.h"
-#include "app/ui/maintenance.h"
+#include "app/maintenance.h"
 #include "common/text.h"
+#include "common/user_file.h"
 #include "datasheet/datasheet_store.h"
 #include "datasheet/mark_index.h"
 #include "gui/scripted_ui.h"
@@ -144,7 +146,7 @@ TEST(DeleteDescriptions, BlanksTheChosenRowsCompressesAndReindexes) {
   EXPECT_EQ(bar, (std::vector<int>{10, 40}));
 
   EXPECT_EQ(f.DatBytes(), FiftySheets({10, 40}));
-  EXPECT_FALSE(QFileInfo::exists(f.main.DatFile + QString::fromStdString(Maintenance::kDeleteWorkSuffix)));
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(UserFile::WorkPathFor(f.Dat()))));
   const std::vector<std::string> pids = MarkPids();
   EXPECT_EQ(pids.size(), 48u);
   EXPECT_EQ(std::count(pids.begin(), pids.end(), "AB0010") + std::count(pids.begin(), pids.end(), "AB0040"), 0);
@@ -154,30 +156,25 @@ TEST(DeleteDescriptions, BlanksTheChosenRowsCompressesAndReindexes) {
   EXPECT_TRUE(Maintenance::IndexMatchesFile(f.Dat(), pids, err)) << err;
 }
 
-// A run that fails after some datasheets were blanked leaves the file as it
-// was, says so, and neither compresses nor reindexes.
+// A run that fails half way (the disk fills while the new file is written)
+// leaves the file and its index as they were, says so, and reindexes nothing.
 TEST(DeleteDescriptions, FailureHalfWayLeavesTheFileAsItWas) {
   GuiTestEnv env;
   OpenFile f(env, FiftySheets() + "   \r\n");
   const std::string before = f.DatBytes(), ndxBefore = f.NdxBytes();
-  const std::string work = f.Dat() + Maintenance::kDeleteWorkSuffix;
-  // Once row 10 is blanked, the work copy can no longer be written.
-  QObject context;
-  QObject::connect(dlgProcessing::Instance()->Prgb, &QProgressBar::valueChanged, &context, [&work](int v) {
-    if (v == 10 && dlgProcessing::Instance()->lblProcessing->text() == "Deleting descriptions")
-      ::chmod(work.c_str(), 0444);
-  });
+  UserFile::SetFaultHook([](UserFile::Op op) { return op == UserFile::Op::Write ? ENOSPC : 0; });
   ScriptedResponder ui;
   ui.ExpectModal("frmSelectPoints", PickRows({10, 40}))
       .ExpectMsgBox("permanently remove", Ui::Answer::Yes)
-      .ExpectMsgBox("read-only");
+      .ExpectMsgBox("No space left on device");
   f.main.mnuDelDesc_Click();
+  UserFile::SetFaultHook(nullptr);
   ASSERT_EQ(ui.Prompts().size(), 3u);
   EXPECT_TRUE(ui.Prompts()[2].text.endsWith("\r\nNo description was deleted.")) << ui.Prompts()[2].text.toStdString();
   EXPECT_EQ(ui.Prompts()[2].title, "Kormanet");
   EXPECT_EQ(f.DatBytes(), before);
   EXPECT_EQ(f.NdxBytes(), ndxBefore);
-  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(work)));
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(UserFile::WorkPathFor(f.Dat()))));
   EXPECT_FALSE(dlgProcessing::Instance()->isVisible());
 }
 

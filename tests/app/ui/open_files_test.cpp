@@ -8,7 +8,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <ctime>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 
 #include "app/ui/dlg_processing.h"
 #include "app/ui/frm_main.h"
@@ -123,6 +126,30 @@ TEST_F(OpenFiles, CurrentIndexIsLoadedAndAStaleOneRebuilt) {
   EXPECT_EQ(modVornex::IndexLines.size(), 7u);  // built: six marks and the end line
   EXPECT_EQ(modVornex::LineOffset(modVornex::IndexLines.back()), static_cast<std::uint64_t>(QFileInfo(dat).size()));
   EXPECT_NE(Bytes(main_.IndexFile).find(modVornex::IndexLines[5]), std::string::npos);
+}
+
+// A datasheet file rewritten to the same length after its index was built
+// (a run that blanked datasheets and then stopped) is not described by that
+// index: the length check alone would keep the deleted marks listed.
+TEST_F(OpenFiles, AnIndexOlderThanItsFileOfTheSameLengthIsRebuilt) {
+  const std::string sheets = Sheets(3);
+  const QString dat = env_.Write("data/md.dat", sheets);
+  const std::string ndx = env_.FilePathBytes("md.ndx");
+  std::string err;
+  ASSERT_TRUE(modVornex::CreateIndex(dat.toStdString(), ndx, err)) << err;
+  const std::string first = modVornex::LinePid(modVornex::IndexLines[0]);
+  const std::size_t length = Sheets(1).size();
+  // The first datasheet blanked in place, the index left as it was and dated
+  // a minute before the file.
+  env_.Write("data/md.dat", std::string(length - 2, ' ') + "\r\n" + sheets.substr(length));
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 60, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, ndx.c_str(), times, 0), 0);
+  modVornex::IndexLines.clear();
+  ScriptedResponder ui;
+  ui.ExpectOpenFile(dat).ExpectMsgBox("Index file created.");
+  main_.mnuOpenDat_Click();
+  ASSERT_EQ(modVornex::IndexLines.size(), 3u);  // two marks and the end line
+  EXPECT_LT(modVornex::FindPid(first), 0);
 }
 
 TEST_F(OpenFiles, SameNameInTwoFoldersSharesTheIndex) {
