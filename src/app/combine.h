@@ -24,10 +24,9 @@ class LineJoiner {
 // One source's bytes as they appear in the combined file.
 std::string JoinedBytes(std::string_view bytes);
 
-// Writes the sources, in order, into target. The result goes to a work file
-// beside target and replaces it in one rename when complete; on any failure
-// target is left as it was and the work file removed. A source may be target
-// itself. ErrMsg empty on success; errNo gets the system's error number (0 if
+// Writes the sources, in order, into target through the durable writer
+// (common/user_file.h): on any failure target is left as it was. A source may
+// be target itself. ErrMsg empty on success; errNo gets the system's error number (0 if
 // none) when given.
 bool CombineFiles(const std::vector<std::string>& sources, const std::string& target, std::string& ErrMsg,
                   int* errNo = nullptr);

@@ -2,12 +2,11 @@
 #include "views/prob_char.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <system_error>
 
+#include "common/user_file.h"
 #include "geodesy/calcs.h"
 
 namespace WriteDesc {
@@ -140,56 +139,31 @@ void FindProblemChars(const std::string& inputFile, const std::string& reportFil
     ErrMsg = SysError("Cannot open", inputFile);
     return;
   }
-  // The report is written beside its final name and renamed over it when complete.
-  const std::string work = reportFile + ".part";
-  std::ofstream out(work, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    ErrMsg = SysError("Cannot create", work);
-    return;
-  }
+  // The report replaces an earlier one only when it is complete.
+  UserFile::Writer out;
+  if (!out.Open(reportFile, ErrMsg)) return;
   Scanner scan(everyThousand);
   std::string buf = Scanner::Header();
   std::string chunk(1 << 16, '\0');
-  bool failed = false;
-  while (!failed) {
+  for (;;) {
     in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
     const std::streamsize got = in.gcount();
     if (got > 0) scan.Feed(std::string_view(chunk.data(), static_cast<std::size_t>(got)), buf);
     if (buf.size() >= (1u << 16)) {
-      out.write(buf.data(), static_cast<std::streamsize>(buf.size()));
+      if (!out.Write(buf, ErrMsg)) return;
       buf.clear();
-      if (!out) failed = true;
     }
     if (!in) {
       if (!in.eof()) {
         ErrMsg = SysError("Cannot read", inputFile);
-        failed = true;
+        return;  // the writer removes its work file
       }
       break;
     }
   }
-  if (!failed) {
-    buf += scan.Totals();
-    out.write(buf.data(), static_cast<std::streamsize>(buf.size()));
-    out.close();
-    if (!out) {
-      failed = true;
-      if (ErrMsg.empty()) ErrMsg = SysError("Cannot write", work);
-    }
-  } else if (ErrMsg.empty()) {
-    ErrMsg = SysError("Cannot write", work);
-  }
-  if (failed) {
-    out.close();
-    std::remove(work.c_str());
-    return;
-  }
-  std::error_code ec;
-  std::filesystem::rename(work, reportFile, ec);
-  if (ec) {
-    ErrMsg = "Cannot write " + reportFile + ": " + ec.message();
-    std::remove(work.c_str());
-  }
+  buf += scan.Totals();
+  if (!out.Write(buf, ErrMsg)) return;
+  out.Commit(ErrMsg);
 }
 
 }  // namespace WriteDesc

@@ -18,8 +18,8 @@ std::string ProblemCharReport(std::string_view bytes);
 // followed by "-rpt.txt".
 std::string ProblemCharReportName(const std::string& inputFile);
 
-// Checks inputFile and writes the report to reportFile (through a work file
-// beside it, renamed over it when complete). everyThousand is called after each
+// Checks inputFile and writes the report to reportFile (through the durable
+// writer: an earlier report stays as it was when the check fails). everyThousand is called after each
 // 1000th byte. ErrMsg is empty on success.
 void FindProblemChars(const std::string& inputFile, const std::string& reportFile, std::string& ErrMsg,
                       const std::function<void()>& everyThousand = {});

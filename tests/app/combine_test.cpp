@@ -117,6 +117,21 @@ TEST_F(CombineFilesTest, FailureLeavesTheTargetUntouched) {
   EXPECT_EQ(Entries(), 3u);
 }
 
+// The combined file keeps the permission bits of the file it replaces, and a
+// work file left by a crashed run is replaced, never left beside the target.
+TEST_F(CombineFilesTest, TargetKeepsItsPermissionsAndNoWorkFileStays) {
+  namespace fs = std::filesystem;
+  Write(P("a.dat"), "A\r\n");
+  Write(P("t.dat"), "OLD\r\n");
+  fs::permissions(P("t.dat"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  Write(P(".t.dat.kn-work"), "left by a crashed run");
+  std::string err;
+  ASSERT_TRUE(Combine::CombineFiles({P("a.dat")}, P("t.dat"), err)) << err;
+  EXPECT_EQ(Read(P("t.dat")), "A\r\n");
+  EXPECT_EQ(fs::status(P("t.dat")).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(Entries(), 2u);
+}
+
 TEST_F(CombineFilesTest, ALinkedTargetReplacesTheFileItNames) {
   std::filesystem::create_directory(P("real"));
   Write(P("real/t.dat"), "OLD\r\n");

@@ -19,6 +19,7 @@
 #include <cerrno>
 
 #include "common/text.h"
+#include "common/user_file.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/printer.h"
@@ -310,21 +311,10 @@ void frmEdit::SaveFile(const QString& FName, std::string& ErrMsg) {
              " holds a character that a Windows-1252 text file cannot hold.";
     return;
   }
-  QString path = FName;
-  const QFileInfo fi(FName);
-  if (fi.exists()) {
-    // The new text replaces the file in one rename, which a read-only file
-    // would not stop: refuse it here, as writing into it would be refused.
-    if (Files::IsReadOnly(FName)) {
-      errno = EACCES;
-      ErrMsg = "The file " + FName.toStdString() + " is read-only.";
-      return;
-    }
-    // Through a link the file it names is replaced; the link stays a link.
-    if (fi.isSymLink()) path = fi.canonicalFilePath();
-  }
-  if (!Text::WriteFileAtomic(QFile::encodeName(path).toStdString(), EditText::SaveBytes(text), ErrMsg)) {
-    if (ErrMsg.empty()) ErrMsg = "Unable to write the file " + FName.toStdString() + ".";
+  // The durable writer refuses a read-only file and replaces the file a link
+  // names (the link stays a link).
+  if (!UserFile::WriteWhole(Files::PathBytes(FName), EditText::SaveBytes(text), ErrMsg)) {
+    if (ErrMsg.empty()) ErrMsg = "Unable to write the file " + Files::PathBytes(FName) + ".";
     return;
   }
   ChangesSaved = true;
@@ -337,8 +327,7 @@ void frmEdit::SaveFromMenu() {
   SaveFile(fileName_, err);
   const int number = errno;
   if (!err.empty())
-    Ui::MsgBox(QString::fromLocal8Bit(err.c_str()), Ui::Buttons::OK, Ui::Icon::None,
-               QStringLiteral("Error No.") + QString::number(number));
+    Ui::MsgBox(Ui::CoreText(err), Ui::Buttons::OK, Ui::Icon::None, QStringLiteral("Error No.") + QString::number(number));
 }
 
 void frmEdit::mnuSaveFile_Click() {
@@ -360,7 +349,7 @@ void frmEdit::mnuPrint_Click() {
   if (job.pages.empty()) job.pages.push_back(QStringList());
   std::string err;
   if (!Printer::PrintText(printer, job, err)) {
-    Ui::MsgBox(QString::fromLocal8Bit(err.c_str()), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
+    Ui::MsgBox(Ui::CoreText(err), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
     return;
   }
   Ui::MsgBox(QStringLiteral("Printing complete"), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);

@@ -24,9 +24,11 @@
 
 #include "app/ui/frm_main.h"
 #include "common/text.h"
+#include "common/user_file.h"
 #include "datasheet/datasheet_parser.h"
 #include "platform/app_path.h"
 #include "platform/cp1252.h"
+#include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
@@ -404,7 +406,7 @@ void frmView::mnuFileSaveAs_Click() {
       return;
   }
   std::string err;
-  if (!Text::WriteFileAtomic(QFile::encodeName(path).toStdString(), bytes, err))
+  if (!UserFile::WriteWhole(Files::PathBytes(path), bytes, err))
     Ui::MsgBox(Ui::CoreText(err), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
 }
 
