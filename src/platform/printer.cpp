@@ -1,8 +1,6 @@
 // The printer: text pages and pictures drawn on a QPrinter.
 #include "platform/printer.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -11,9 +9,17 @@
 #include <QPrinterInfo>
 
 #include <algorithm>
-#include <filesystem>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
-#include <system_error>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/user_file.h"
+#include "platform/files.h"
 
 namespace Printer {
 namespace {
@@ -28,45 +34,91 @@ QString& TestOutput() {
   return path;
 }
 
-// A job that goes to a PDF file is written to a work file beside it and renamed
-// over the target only when complete, so a failed job leaves no half-written file.
+// A job that goes to a PDF file is written by the printer into the durable
+// writer's work file beside it (Writer::ReleaseHandle), and the work file
+// replaces the target only when it is complete. The PDF engine reports no
+// write error (QPainter::end() succeeds on a full disk), so the written file
+// itself is checked: not empty, and ending with "%%EOF" apart from trailing
+// white space. A file that fails the check is written to once more, which
+// tells the system's reason (a full disk, a file size limit, an I/O error).
 class PdfTarget {
  public:
   explicit PdfTarget(QPrinter& printer) : printer_(printer) {
     if (printer_.outputFormat() != QPrinter::PdfFormat || printer_.outputFileName().isEmpty()) return;
-    target_ = printer_.outputFileName();
-    const QFileInfo fi(target_);
-    work_ = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".printing");
-    printer_.setOutputFileName(work_);
+    if (!writer_.Open(Files::PathBytes(printer_.outputFileName()), openErr_)) return;
+    writer_.ReleaseHandle();
+    // The job is drawn on a printer of its own with the set-up's page, so that
+    // a PDF engine that failed to write (it stays unusable for later jobs)
+    // never is the program's printer.
+    job_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    job_->setOutputFormat(QPrinter::PdfFormat);
+    job_->setResolution(printer_.resolution());
+    job_->setPageLayout(printer_.pageLayout());
+    job_->setColorMode(printer_.colorMode());
+    job_->setFullPage(printer_.fullPage());
+    job_->setDocName(printer_.docName());
+    job_->setCreator(printer_.creator());
+    job_->setPdfVersion(printer_.pdfVersion());
+    job_->setOutputFileName(Files::PathFromBytes(writer_.WorkPath()));
   }
-  ~PdfTarget() {
-    if (target_.isEmpty()) return;
-    printer_.setOutputFileName(target_);
-    if (!committed_) QFile::remove(work_);
+  // The printer the job is drawn on.
+  QPrinter& Device() { return job_ ? *job_ : printer_; }
+  // Whether the job goes to a PDF file.
+  bool IsPdf() const { return job_ != nullptr; }
+  // The failure of a PDF job that stopped before its end: the file and the
+  // system's reason.
+  std::string Failure() const {
+    return "Unable to write " + writer_.TargetPath() + ": " + WhyIncomplete(writer_.WorkPath());
   }
-  bool IsPdf() const { return !target_.isEmpty(); }
-  // Renames the work file over the target; false with ErrMsg on failure.
+  // False (with ErrMsg) when no work file could be made for the target.
+  bool Ready(std::string& ErrMsg) const {
+    if (openErr_.empty()) return true;
+    ErrMsg = openErr_;
+    return false;
+  }
+  // Checks the written file and renames it over the target; false with ErrMsg
+  // on failure (the target is then as it was).
   bool Commit(std::string& ErrMsg) {
-    if (target_.isEmpty()) return true;
-    const QFileInfo wi(work_);
-    if (!wi.exists() || wi.size() == 0) {
-      ErrMsg = "Unable to write the file " + target_.toStdString() + ".";
+    if (!IsPdf()) return true;
+    if (!Complete(writer_.WorkPath())) {
+      ErrMsg = Failure();
+      writer_.Abandon();
       return false;
     }
-    std::error_code ec;
-    std::filesystem::rename(work_.toStdString(), target_.toStdString(), ec);
-    if (ec) {
-      ErrMsg = "Unable to write the file " + target_.toStdString() + ": " + ec.message();
-      return false;
-    }
-    committed_ = true;
-    return true;
+    return writer_.Commit(ErrMsg);
   }
 
  private:
+  static bool Complete(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st{};
+    bool ok = ::fstat(fd, &st) == 0 && st.st_size > 0;
+    if (ok) {
+      const off_t n = std::min<off_t>(st.st_size, 1024);
+      std::string tail(static_cast<std::size_t>(n), '\0');
+      ok = ::pread(fd, tail.data(), tail.size(), st.st_size - n) == static_cast<ssize_t>(n);
+      while (ok && !tail.empty() && std::isspace(static_cast<unsigned char>(tail.back()))) tail.pop_back();
+      ok = ok && tail.size() >= 5 && tail.compare(tail.size() - 5, 5, "%%EOF") == 0;
+    }
+    ::close(fd);
+    return ok;
+  }
+  static std::string WhyIncomplete(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    const std::string probe(4096, ' ');
+    const ssize_t w = ::write(fd, probe.data(), probe.size());
+    const int e = errno;
+    ::close(fd);
+    if (w < 0) return std::strerror(e);
+    return "the printed file came out incomplete";
+  }
+
   QPrinter& printer_;
-  QString target_, work_;
-  bool committed_ = false;
+  UserFile::Writer writer_;  // removes its work file unless committed
+  std::unique_ptr<QPrinter> job_;
+  std::string openErr_;
 };
 
 bool Begin(QPrinter& printer, QPainter& painter, std::string& ErrMsg) {
@@ -124,23 +176,25 @@ bool PrintText(QPrinter& printer, const TextJob& job, std::string& ErrMsg) {
   ErrMsg.clear();
   printer.setPageOrientation(job.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   PdfTarget pdf(printer);
+  if (!pdf.Ready(ErrMsg)) return false;
+  QPrinter& device = pdf.Device();
   QPainter painter;
-  if (!Begin(printer, painter, ErrMsg)) return false;
+  if (!Begin(device, painter, ErrMsg)) return false;
 
   QFont font(job.fontFamily);
   font.setStyleHint(QFont::TypeWriter);
   font.setFixedPitch(true);
   font.setPointSizeF(job.fontPoints);
   painter.setFont(font);
-  const QFontMetricsF fm(painter.font(), &printer);
-  const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
+  const QFontMetricsF fm(painter.font(), &device);
+  const QRectF area = device.pageLayout().paintRectPixels(device.resolution());
   const int lines = job.linesPerPage > 0 ? job.linesPerPage : 1;
   const double pitch = area.height() / lines;
 
   for (std::size_t p = 0; p < job.pages.size(); ++p) {
-    if (p > 0 && !printer.newPage()) {
-      Abort(printer, painter);
-      ErrMsg = "Unable to start a new page.";
+    if (p > 0 && !device.newPage()) {
+      Abort(device, painter);
+      ErrMsg = pdf.IsPdf() ? pdf.Failure() : "Unable to start a new page.";
       return false;
     }
     const QStringList& page = job.pages[p];
@@ -150,7 +204,7 @@ bool PrintText(QPrinter& printer, const TextJob& job, std::string& ErrMsg) {
     }
   }
   if (!painter.end()) {
-    ErrMsg = "Unable to finish the print job.";
+    ErrMsg = pdf.IsPdf() ? pdf.Failure() : "Unable to finish the print job.";
     return false;
   }
   return pdf.Commit(ErrMsg);
@@ -164,17 +218,19 @@ bool PrintImage(QPrinter& printer, const QImage& image, bool landscape, std::str
   }
   printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   PdfTarget pdf(printer);
+  if (!pdf.Ready(ErrMsg)) return false;
+  QPrinter& device = pdf.Device();
   QPainter painter;
-  if (!Begin(printer, painter, ErrMsg)) return false;
+  if (!Begin(device, painter, ErrMsg)) return false;
   // The picture's own size: its pixels at its own resolution (96 per inch when
   // the file records none). A picture larger than the page (a camera photo at
   // 72 per inch is several feet wide) is shrunk to fit it, keeping its shape,
   // so that the whole picture is printed rather than its top left corner.
   const double dpmX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() : 96 / 0.0254;
   const double dpmY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() : 96 / 0.0254;
-  double w = image.width() * (printer.resolution() / 0.0254 / dpmX);
-  double h = image.height() * (printer.resolution() / 0.0254 / dpmY);
-  const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
+  double w = image.width() * (device.resolution() / 0.0254 / dpmX);
+  double h = image.height() * (device.resolution() / 0.0254 / dpmY);
+  const QRectF area = device.pageLayout().paintRectPixels(device.resolution());
   if (w > 0 && h > 0 && area.width() > 0 && area.height() > 0) {
     const double fit = std::min({1.0, area.width() / w, area.height() / h});
     w *= fit;
@@ -182,7 +238,7 @@ bool PrintImage(QPrinter& printer, const QImage& image, bool landscape, std::str
   }
   painter.drawImage(QRectF(0, 0, w, h), image);
   if (!painter.end()) {
-    ErrMsg = "Unable to finish the print job.";
+    ErrMsg = pdf.IsPdf() ? pdf.Failure() : "Unable to finish the print job.";
     return false;
   }
   return pdf.Commit(ErrMsg);

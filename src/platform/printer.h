@@ -4,8 +4,9 @@
 // The program keeps one printer set-up (the main window's printer dialog fills
 // it). Text printing lays out its pages first and only then draws them, so a
 // failure never sends half a job: a job that fails is aborted, and a job that
-// goes to a PDF file is written beside the target and renamed over it only when
-// every page is drawn.
+// goes to a PDF file is written through the durable writer (common/user_file.h):
+// it replaces the target only when the written file is complete, and a failure
+// names the file and the system's reason.
 #include <QString>
 #include <QStringList>
 #include <string>

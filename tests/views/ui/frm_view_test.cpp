@@ -16,7 +16,9 @@
 #include <QTextCursor>
 #include <QtTest/QTest>
 
+#include <csignal>
 #include <string>
+#include <sys/resource.h>
 
 #include "app/ui/frm_main.h"
 #include "common/text.h"
@@ -215,7 +217,7 @@ TEST(ViewPrint, DescriptionsPrintToPdfWithoutPidColumnsAndWithPageNumbers) {
   EXPECT_FALSE(got.contains("KA0001 DESIGNATION"));  // columns 1-8 dropped
   EXPECT_TRUE(got.contains("rvanthe Geodetic Agency"));
   EXPECT_FALSE(got.contains("National"));
-  EXPECT_TRUE(QDir(f.env.Dir()).entryList({"*.printing"}, QDir::Files | QDir::Hidden).isEmpty());
+  EXPECT_TRUE(QDir(f.env.Dir()).entryList({"*.kn-work"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST(ViewPrint, ListingTitleAsksOnceAndPrintsWithoutDialogWhenAPrinterIsThere) {
@@ -271,6 +273,32 @@ TEST(ViewPrint, CancelPrintsNothingAndFailureLeavesNoFile) {
   EXPECT_NE(ui.MessageTexts().at(0), "Printing complete");
   EXPECT_EQ(ui.Prompts().back().title, "Kormanet");
   EXPECT_FALSE(QFile::exists(bad));
+}
+
+// A print to an existing PDF whose device fails half way (here the file size
+// limit; a full disk alike): the old PDF stays, the message names the file and
+// the reason, and nothing says "Printing complete".
+TEST(ViewPrint, AFailingPdfDeviceKeepsTheOldFileAndShowsWhy) {
+  ViewerFixture f;
+  std::string text;
+  for (int i = 1; i <= 400; ++i) text += "LINE " + std::to_string(i) + " OF A LONG DESCRIPTION TEXT\r\n";
+  f.Show(text, "", ViewLayout::Text);
+  const std::string old = "%PDF-1.4 an earlier print\n%%EOF\n";
+  const QString pdf = f.env.Write("old.pdf", old);
+  testsupport::ScriptedResponder ui;
+  ui.ExpectPrinter(pdf).ExpectMsgBox("File too large");
+  rlimit saved{};
+  ::signal(SIGXFSZ, SIG_IGN);
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit lim = saved;
+  lim.rlim_cur = 5000;
+  ::setrlimit(RLIMIT_FSIZE, &lim);
+  f.v->mnuPrintDesc_Click();
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ASSERT_EQ(ui.MessageTexts().size(), 1);
+  EXPECT_TRUE(ui.MessageTexts()[0].contains(pdf)) << ui.MessageTexts()[0].toStdString();
+  EXPECT_EQ(ReadBytes(pdf), old);
+  EXPECT_TRUE(QDir(f.env.Dir()).entryList({"*.kn-work"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST(ViewPictures, PhotoShownPrintedOnLandscapeAndBackToText) {
