@@ -242,42 +242,4 @@ bool ReadFileBytes(const std::string& path, std::string& out) {
   return ok;
 }
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string& err, bool sync) {
-  err.clear();
-  std::string work = path + ".kn-tmp";
-  int fd = ::open(work.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    err = "Cannot write " + work + ": " + std::strerror(errno);
-    return false;
-  }
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t w = ::write(fd, p, left);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      err = "Cannot write " + work + ": " + std::strerror(errno);
-      ::close(fd);
-      ::unlink(work.c_str());
-      return false;
-    }
-    p += w;
-    left -= static_cast<std::size_t>(w);
-  }
-  if ((sync && ::fsync(fd) != 0) || ::close(fd) != 0) {
-    err = "Cannot write " + work + ": " + std::strerror(errno);
-    ::unlink(work.c_str());
-    return false;
-  }
-  // Keep the permissions of the file being replaced.
-  struct stat st{};
-  if (::stat(path.c_str(), &st) == 0) ::chmod(work.c_str(), st.st_mode & 07777);
-  if (std::rename(work.c_str(), path.c_str()) != 0) {
-    err = "Cannot replace " + path + ": " + std::strerror(errno);
-    ::unlink(work.c_str());
-    return false;
-  }
-  return true;
-}
-
 }  // namespace Text

@@ -63,11 +63,4 @@ std::string JoinLinesCrLf(const std::vector<std::string>& lines);
 // Whole-file read as bytes; false (and empty out) when the file cannot be read.
 bool ReadFileBytes(const std::string& path, std::string& out);
 
-// Writes bytes to path through a work file beside it, replaced in one rename
-// only when complete; the old file stays as it was on any failure, and the new
-// one keeps its permissions. sync forces the new file to disk before the rename
-// (files that can be derived again, such as an index, may skip it). The error
-// text is empty on success.
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string& err, bool sync = true);
-
 }  // namespace Text

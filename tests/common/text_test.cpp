@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sys/stat.h>
 
 namespace {
 
@@ -43,24 +40,6 @@ TEST(TextLines, CrOrCrLfEndALineALoneLfDoesNot) {
   EXPECT_EQ(Text::SplitLines("a\nb\r\n"), (V{"a\nb"}));
   EXPECT_EQ(Text::SplitLines("\r\n\r\n"), (V{"", ""}));
   EXPECT_EQ(Text::JoinLinesCrLf({"a", ""}), "a\r\n\r\n");
-}
-
-TEST(TextFiles, AtomicWriteReplacesWholeOrNotAtAll) {
-  auto dir = std::filesystem::temp_directory_path() / ("kn_text_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  std::string path = (dir / "f.dat").string();
-  std::string err;
-  ASSERT_TRUE(Text::WriteFileAtomic(path, "first\r\n", err)) << err;
-  ASSERT_TRUE(Text::WriteFileAtomic(path, "second\r\n", err)) << err;
-  std::string got;
-  ASSERT_TRUE(Text::ReadFileBytes(path, got));
-  EXPECT_EQ(got, "second\r\n");
-  // A folder that cannot be written: the old file stays as it was.
-  std::string missing = (dir / "no-such-folder" / "g.dat").string();
-  EXPECT_FALSE(Text::WriteFileAtomic(missing, "x", err));
-  EXPECT_FALSE(err.empty());
-  EXPECT_FALSE(std::filesystem::exists(missing + ".kn-tmp"));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
