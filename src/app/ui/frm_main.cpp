@@ -12,7 +12,7 @@
 #include <QShortcut>
 #include <exception>
 
-#include "app/ui/check_load_files.h"
+#include "app/check_load_files.h"
 #include "app/ui/frm_orv_splash.h"
 #include "common/config.h"
 #include "platform/app_path.h"
@@ -276,7 +276,7 @@ bool frmMain::Form_Load() {
   });
   // 7. Configuration file and support files; the program cannot run without them.
   std::string missing;
-  CheckLoadFiles(missing);
+  CheckLoadFiles(App::PathBytes(), missing);
   if (!missing.empty()) {
     Ui::MsgBox("The following files were not found:\r\n" + Ui::CoreText(missing), Ui::Buttons::OK,
                Ui::Icon::Critical, Ui::kTitle);

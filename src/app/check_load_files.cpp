@@ -1,6 +1,5 @@
-#include "app/ui/check_load_files.h"
+#include "app/check_load_files.h"
 
-#include <QFile>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -8,28 +7,11 @@
 
 #include "common/config.h"
 #include "common/text.h"
-#include "platform/app_path.h"
 
 namespace {
 // What the last run of CheckLoadFiles saw of the ellipsoid keys.
 bool g_sawA = false;
 bool g_sawE2 = false;
-
-// Lines of the configuration file: split at CR LF only (a lone LF or CR stays in
-// its line).
-std::vector<std::string> SplitCrLf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t p = text.find("\r\n", start);
-    if (p == std::string::npos) {
-      lines.push_back(text.substr(start));
-      return lines;
-    }
-    lines.push_back(text.substr(start, p - start));
-    start = p + 2;
-  }
-}
 
 // A path value of the configuration file, kept in its case: a relative path is
 // taken from the program folder.
@@ -45,8 +27,8 @@ bool Exists(const std::string& path) {
 }
 }  // namespace
 
-void CheckLoadFiles(std::string& ErrMsg) {
-  const std::string program = App::PathBytes();
+void CheckLoadFiles(const std::string& programFolder, std::string& ErrMsg) {
+  const std::string& program = programFolder;
   Config::SupportPath = program + "/";
   // The values this reads start from nothing: there are no built-in ellipsoid values.
   Config::EllipsoidA = Config::EllipsoidE2 = Config::EllipsoidEp2 = 0.0;
@@ -61,8 +43,9 @@ void CheckLoadFiles(std::string& ErrMsg) {
     ErrMsg += "Kormanet.ini\r\n";
     return;
   }
-  // An empty file is a file without keys.
-  for (const std::string& line : SplitCrLf(text)) {
+  // Lines end at CR LF only (a lone LF or CR stays in its line); an empty file
+  // is a file without keys.
+  for (const std::string& line : Text::SplitCrLf(text)) {
     std::size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
     const std::string key = Text::UCase(line.substr(0, eq + 1));

@@ -1,10 +1,12 @@
 #pragma once
 // The configuration file Kormanet.ini and the support-file check, run once at
-// start by the main window's load.
+// start by the main window's load. Standard library only: the caller passes
+// the program folder (App::Path at the edge).
 #include <string>
 
-// Reads Kormanet.ini of the program folder into the Config:: values and looks
-// for the eight support files in Config::SupportPath. Appends one line (name and
+// Reads Kormanet.ini of the program folder (programFolder, without a trailing
+// separator) into the Config:: values and looks for the eight support files in
+// Config::SupportPath. Appends one line (name and
 // CR LF) to ErrMsg per missing file; only "Kormanet.ini" when the configuration
 // file itself is missing. Appends nothing when all are present.
 //
@@ -13,7 +15,7 @@
 // (SUPPORT FILE PATH=, HELP FILE=), which keep their case. A relative path value
 // is taken from the program folder; an empty support path leaves the program
 // folder. A key given twice keeps its last value.
-void CheckLoadFiles(std::string& ErrMsg);
+void CheckLoadFiles(const std::string& programFolder, std::string& ErrMsg);
 
 // After CheckLoadFiles: one line per unusable ellipsoid key of Kormanet.ini
 // (ELLIPSOID A= missing or not above 0, ELLIPSOID E2= missing or outside [0, 1)).

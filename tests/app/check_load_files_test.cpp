@@ -1,22 +1,42 @@
-// The configuration file and the support-file check.
-#include <QDir>
-#include <QFile>
+// The configuration file and the support-file check, on a program folder of
+// copies of the shipped support files.
+#include "app/check_load_files.h"
+
 #include <gtest/gtest.h>
 
-#include "app/ui/check_load_files.h"
-#include "common/config.h"
-#include "gui/scripted_ui.h"
+#include <filesystem>
+#include <string>
 
-using testsupport::GuiTestEnv;
+#include "common/config.h"
+#include "core/temp_dir.h"
 
 namespace {
+
 const std::string kGrs80 = "ELLIPSOID A=6378137\r\nELLIPSOID E2=0.00669438002290\r\n";
-}
+
+// A temporary program folder holding the shipped support files and
+// Kormanet.ini; the configuration values are emptied at the end.
+class ProgramFolder : public testsupport::TempDir {
+ public:
+  ProgramFolder() { CopySupportFiles(); }
+  ~ProgramFolder() {
+    Config::SupportPath.clear();
+    Config::HelpFile.clear();
+    Config::EllipsoidA = Config::EllipsoidE2 = Config::EllipsoidEp2 = 0.0;
+  }
+  std::string DirBytes() const { return Path.string(); }
+  void Remove(const std::string& name) const { std::filesystem::remove(Path / name); }
+  void Rename(const std::string& from, const std::string& to) const { std::filesystem::rename(Path / from, Path / to); }
+};
+
+void Check(const ProgramFolder& env, std::string& err) { CheckLoadFiles(env.DirBytes(), err); }
+
+}  // namespace
 
 TEST(CheckLoadFiles, ShippedFilesAreComplete) {
-  GuiTestEnv env;
+  ProgramFolder env;
   std::string err;
-  CheckLoadFiles(err);
+  Check(env, err);
   EXPECT_EQ(err, "");
   EXPECT_EQ(Config::SupportPath, env.DirBytes() + "/");
   EXPECT_DOUBLE_EQ(Config::EllipsoidA, 6378137.0);
@@ -46,10 +66,10 @@ TEST(CheckLoadFiles, LineRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GuiTestEnv env;
+    ProgramFolder env;
     env.Write("Kormanet.ini", c.ini);
     std::string err;
-    CheckLoadFiles(err);
+    Check(env, err);
     EXPECT_EQ(err, "");
     EXPECT_EQ(Config::IniState, c.state);
     EXPECT_EQ(Config::IniCountry, c.country);
@@ -79,10 +99,10 @@ TEST(CheckLoadFiles, Ellipsoid) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GuiTestEnv env;
+    ProgramFolder env;
     env.Write("Kormanet.ini", c.ini);
     std::string err, ell;
-    CheckLoadFiles(err);
+    Check(env, err);
     CheckEllipsoid(ell);
     EXPECT_EQ(err, "");
     EXPECT_DOUBLE_EQ(Config::EllipsoidA, c.a);
@@ -94,28 +114,28 @@ TEST(CheckLoadFiles, Ellipsoid) {
 
 TEST(CheckLoadFiles, MissingFilesInOrder) {
   {
-    GuiTestEnv env;
-    QFile::remove(env.File("Kormanet.ini"));
-    QFile::remove(env.File("Zones.txt"));
+    ProgramFolder env;
+    env.Remove("Kormanet.ini");
+    env.Remove("Zones.txt");
     std::string err = "";
-    CheckLoadFiles(err);
+    Check(env, err);
     EXPECT_EQ(err, "Kormanet.ini\r\n");  // nothing else is looked for
   }
   {
-    GuiTestEnv env;
-    for (const char* f : {"Towns.txt", "Contrib.dat", "Groups.dat"}) QFile::remove(env.File(f));
-    QFile::rename(env.File("Zones.txt"), env.File("ZONES.TXT"));  // found without regard to case
+    ProgramFolder env;
+    for (const char* f : {"Towns.txt", "Contrib.dat", "Groups.dat"}) env.Remove(f);
+    env.Rename("Zones.txt", "ZONES.TXT");  // found without regard to case
     std::string err;
-    CheckLoadFiles(err);
+    Check(env, err);
     EXPECT_EQ(err, "Contrib.dat\r\nGroups.dat\r\nTowns.txt\r\n");
   }
 }
 
 TEST(CheckLoadFiles, PathValuesKeepTheirCase) {
-  GuiTestEnv env;
+  ProgramFolder env;
   // Support files in a folder of their own, named with capitals and a blank.
-  QDir(env.Dir()).mkdir("Support Files");
-  for (const char* f : kSupportFiles) QFile::rename(env.File(f), env.File(QString("Support Files/") + f));
+  std::filesystem::create_directory(env.Path / "Support Files");
+  for (const char* f : kSupportFiles) env.Rename(f, std::string("Support Files/") + f);
   struct Case {
     std::string value;     // SUPPORT FILE PATH=
     std::string expected;  // Config::SupportPath
@@ -134,7 +154,7 @@ TEST(CheckLoadFiles, PathValuesKeepTheirCase) {
     SCOPED_TRACE(c.value);
     env.Write("Kormanet.ini", kGrs80 + "SUPPORT FILE PATH=" + c.value + "\r\nHELP FILE=Help/Kormanet.html\r\n");
     std::string err;
-    CheckLoadFiles(err);
+    Check(env, err);
     EXPECT_EQ(Config::SupportPath, c.expected);
     EXPECT_EQ(err, c.missing);
     EXPECT_EQ(Config::HelpFile, env.DirBytes() + "/Help/Kormanet.html");
