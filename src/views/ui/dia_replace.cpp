@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QTextCursor>
 
+#include <string>
+
 #include "views/ui/frm_edit.h"
 
 diaReplace* diaReplace::Instance() {
@@ -78,14 +80,14 @@ void diaReplace::showEvent(QShowEvent* e) {
 }
 
 void diaReplace::OKButton_Click() {
-  const QString find = EditText::TrimBlanks(txtFind->text());
-  if (!find.isEmpty()) {
+  const std::u16string find = EditText::TrimBlanks(txtFind->text().toStdU16String());
+  if (!find.empty()) {
     frmEdit* ed = frmEdit::Instance();
     ed->StoreOldText();
-    const QString before = ed->Text();
-    const QString after =
-        EditText::ReplaceText(before, find, EditText::TrimBlanks(txtReplace->text()), optReplaceAll->isChecked());
-    if (after != before) ed->SetText(after);
+    const std::u16string before = ed->Text().toStdU16String();
+    const std::u16string after = EditText::ReplaceText(
+        before, find, EditText::TrimBlanks(txtReplace->text().toStdU16String()), optReplaceAll->isChecked());
+    if (after != before) ed->SetText(QString::fromStdU16String(after));
   }
   hide();
 }

@@ -28,107 +28,15 @@
 #include "views/ui/dia_replace.h"
 #include "views/ui/dlg_text.h"
 
-// ---------------------------------------------------------------------------
-namespace EditText {
-
-void UndoSlots::Push(const QString& text) {
-  for (int i = kSlots - 1; i > 0; --i) slots_[i] = slots_[i - 1];
-  slots_[0] = text;
-}
-
-bool UndoSlots::Undo(QString& text) {
-  if (TrimBlanks(slots_[0]).isEmpty()) return false;
-  text = slots_[0];
-  for (int i = 0; i < kSlots - 1; ++i) slots_[i] = slots_[i + 1];
-  slots_[kSlots - 1].clear();
-  return true;
-}
-
-void UndoSlots::Clear() {
-  for (QString& s : slots_) s.clear();
-}
-
-QString UpperAscii(const QString& s) {
-  QString r = s;
-  for (QChar& c : r)
-    if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 32);
-  return r;
-}
-
-QString TrimBlanks(const QString& s) {
-  qsizetype a = 0, b = s.size();
-  while (a < b && s[a] == QLatin1Char(' ')) ++a;
-  while (b > a && s[b - 1] == QLatin1Char(' ')) --b;
-  return s.mid(a, b - a);
-}
-
-FindStep FindNext(const QString& text, const QString& findString, int findPos) {
-  FindStep r;
-  const int len = static_cast<int>(findString.size());
-  if (len == 0) return r;
-  const QString upper = UpperAscii(text);
-  const qsizetype at = findPos < upper.size() ? upper.indexOf(findString, std::max(0, findPos)) : -1;
-  if (at >= 0) {
-    r.found = true;
-    r.selStart = static_cast<int>(at);
-    r.selLength = len;
-    r.findPos = static_cast<int>(at) + len;
-  } else {
-    r.selStart = 0;
-    r.selLength = std::min(len, static_cast<int>(text.size()));
-    r.findPos = len;
-  }
-  return r;
-}
-
-QString ReplaceText(const QString& text, const QString& find, const QString& repl, bool all) {
-  if (find.isEmpty()) return text;
-  if (all) {
-    QString r = text;
-    return r.replace(find, repl, Qt::CaseSensitive);
-  }
-  const qsizetype at = text.indexOf(find, 0, Qt::CaseSensitive);
-  if (at < 0) return text;
-  return text.left(at) + repl + text.mid(at + find.size());
-}
-
-QString LoadText(std::string_view bytes) {
-  QString s = Cp1252::ToQString(bytes);
-  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return s;
-}
-
-std::string SaveBytes(const QString& text) {
-  QString t = text;
-  if (t.endsWith(QLatin1Char('\n'))) t.chop(1);
-  t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-  return Cp1252::FromQString(t) + "\r\n";
-}
-
-int FirstLineNotInCp1252(const QString& text) {
-  bool ok = true;
-  Cp1252::FromQString(text, &ok);
-  if (ok) return 0;
-  int line = 1;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] == QLatin1Char('\n')) {
-      ++line;
-      continue;
-    }
-    // A surrogate pair is one character.
-    const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-    Cp1252::FromQString(text.mid(i, n), &ok);
-    if (!ok) return line;
-    i += n - 1;
-  }
-  return line;
-}
-
-}  // namespace EditText
 
 // ---------------------------------------------------------------------------
 namespace {
+
+// The editor's text as the core's rules take it, and back.
+std::u16string U16(const QString& s) { return s.toStdU16String(); }
+QString Q(std::u16string_view s) {
+  return QString(reinterpret_cast<const QChar*>(s.data()), static_cast<qsizetype>(s.size()));
+}
 
 QString Selected(const QPlainTextEdit* box) {
   QString s = box->textCursor().selectedText();
@@ -258,7 +166,7 @@ void frmEdit::SetEditable(bool edit) {
     Item(QString::fromLatin1(name))->setVisible(edit);
 }
 
-void frmEdit::StoreOldText() { undo_.Push(Text()); }
+void frmEdit::StoreOldText() { undo_.Push(U16(Text())); }
 
 void frmEdit::ViewFile(const QString& FName, bool booEdit) {
   fileName_ = FName;
@@ -274,7 +182,7 @@ void frmEdit::ViewFile(const QString& FName, bool booEdit) {
     return;
   }
   loading_ = true;
-  txtEdit->setPlainText(EditText::LoadText(bytes));
+  txtEdit->setPlainText(Q(EditText::LoadText(bytes)));
   loading_ = false;
   SetEditable(booEdit);
   setWindowState(windowState() | Qt::WindowMaximized);
@@ -304,7 +212,7 @@ void frmEdit::SaveFile(const QString& FName, std::string& ErrMsg) {
     return;
   }
   const QString text = Text();
-  const int badLine = EditText::FirstLineNotInCp1252(text);
+  const int badLine = EditText::FirstLineNotInCp1252(U16(text));
   if (badLine > 0) {
     // Writing '?' in its place would change the text without a word: nothing is written.
     ErrMsg = "The text cannot be saved: line " + std::to_string(badLine) +
@@ -313,7 +221,7 @@ void frmEdit::SaveFile(const QString& FName, std::string& ErrMsg) {
   }
   // The durable writer refuses a read-only file and replaces the file a link
   // names (the link stays a link).
-  if (!UserFile::WriteWhole(Files::PathBytes(FName), EditText::SaveBytes(text), ErrMsg)) {
+  if (!UserFile::WriteWhole(Files::PathBytes(FName), EditText::SaveBytes(U16(text)), ErrMsg)) {
     if (ErrMsg.empty()) ErrMsg = "Unable to write the file " + Files::PathBytes(FName) + ".";
     return;
   }
@@ -444,8 +352,8 @@ void frmEdit::mnuEnd_Click() {
 }
 
 void frmEdit::mnuUndo_Click() {
-  QString t;
-  if (undo_.Undo(t)) SetText(t);
+  std::u16string t;
+  if (undo_.Undo(t)) SetText(Q(t));
 }
 
 void frmEdit::mnuSearchFind_Click() { FindText(false); }
@@ -467,10 +375,10 @@ void frmEdit::FindText(bool repeat) {
     d->Tag.clear();
     Ui::ShowModal(d);
     if (d->Tag == QLatin1String("Canceled")) return;
-    FindString = EditText::UpperAscii(d->Tag);
+    FindString = Q(EditText::UpperAscii(U16(d->Tag)));
   }
   if (FindString.isEmpty()) return;
-  const EditText::FindStep step = EditText::FindNext(Text(), FindString, FindPos);
+  const EditText::FindStep step = EditText::FindNext(U16(Text()), U16(FindString), FindPos);
   QTextCursor c = txtEdit->textCursor();
   c.setPosition(step.selStart);
   c.setPosition(step.selStart + step.selLength, QTextCursor::KeepAnchor);
@@ -491,7 +399,7 @@ bool frmEdit::eventFilter(QObject* watched, QEvent* event) {
     if (t.size() == 1 && t[0] >= QLatin1Char('a') && t[0] <= QLatin1Char('z') &&
         !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
       if (!Locked()) {
-        txtEdit->textCursor().insertText(EditText::UpperAscii(t));
+        txtEdit->textCursor().insertText(Q(EditText::UpperAscii(U16(t))));
         txtEdit->ensureCursorVisible();
       }
       return true;

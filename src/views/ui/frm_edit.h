@@ -11,65 +11,13 @@
 #include <QMainWindow>
 #include <QString>
 #include <string>
-#include <string_view>
+
+#include "views/edit_text.h"
 
 class QAction;
 class QMenu;
 class QPlainTextEdit;
 
-// The editor's text rules, kept free of the window so they can be tested alone.
-namespace EditText {
-
-// Five snapshots of the whole text, slot 1 the newest; an empty slot holds "".
-class UndoSlots {
- public:
-  static constexpr int kSlots = 5;
-  // Slots 1-4 move one place down (the old slot 5 is lost); slot 1 gets text.
-  void Push(const QString& text);
-  // When slot 1 with blanks trimmed is empty nothing happens (false). Otherwise
-  // text becomes slot 1, slots 2-5 move one place up, slot 5 becomes empty.
-  bool Undo(QString& text);
-  void Clear();
-  // Slot i, 1..5.
-  const QString& Slot(int i) const { return slots_[i - 1]; }
-
- private:
-  QString slots_[kSlots];
-};
-
-// Result of one search step.
-struct FindStep {
-  int selStart = 0;   // 0-based start of the selection
-  int selLength = 0;  // its length
-  int findPos = 0;    // new FindPos: 1-based position of the last selected character
-  bool found = false;
-};
-// Searches the upper-cased text for findString (upper-cased already) starting
-// at 1-based character findPos + 1. No further match selects the first
-// characters of the text (as many as findString has) and sets findPos to that
-// length, so the next search starts over near the beginning.
-FindStep FindNext(const QString& text, const QString& findString, int findPos);
-
-// ASCII upper-casing (a-z only; lengths never change).
-QString UpperAscii(const QString& s);
-// Leading and trailing blanks (spaces) removed.
-QString TrimBlanks(const QString& s);
-
-// The text with find replaced by repl: the first occurrence only, or all.
-// Exact, case-sensitive comparison from the start of the text.
-QString ReplaceText(const QString& text, const QString& find, const QString& repl, bool all);
-
-// A file's bytes (Windows-1252, CR LF, CR or LF line ends) as editor text
-// with "\n" line ends.
-QString LoadText(std::string_view bytes);
-// Editor text as the bytes Save writes: CR LF line ends; a final CR LF is
-// removed and exactly one CR LF written at the end.
-std::string SaveBytes(const QString& text);
-// The 1-based line of the first character that Windows-1252 cannot hold; 0 when
-// every character fits.
-int FirstLineNotInCp1252(const QString& text);
-
-}  // namespace EditText
 
 class frmEdit : public QMainWindow {
   Q_OBJECT

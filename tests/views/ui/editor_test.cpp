@@ -1,5 +1,5 @@
-// The text editor: text rules, save round trips, undo, find and F3, replace,
-// the Find prompt's key rule, the report mode and the close question.
+// The text editor window: save round trips, undo, find and F3, replace, the
+// Find prompt's key rule, the report mode and the close question.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -27,76 +27,6 @@ namespace {
 
 using testsupport::GuiTestEnv;
 using testsupport::ScriptedResponder;
-
-// ---------------------------------------------------------------------------
-// Text rules
-
-TEST(EditText, SaveBytesEndInExactlyOneLineEnd) {
-  struct Case { QString text; std::string bytes; };
-  const Case cases[] = {
-      {"AB\nCD", "AB\r\nCD\r\n"},         // no final line end: one is added
-      {"AB\nCD\n", "AB\r\nCD\r\n"},       // one final line end: written unchanged
-      {"AB\nCD\n\n", "AB\r\nCD\r\n\r\n"},  // two: both kept
-      {"", "\r\n"},
-      {QString::fromUtf8("caf\xc3\xa9"), "caf\xE9\r\n"},  // Windows-1252 on disk
-  };
-  for (const Case& c : cases) EXPECT_EQ(EditText::SaveBytes(c.text), c.bytes) << c.text.toStdString();
-  // Loading turns CR LF and lone CR into lines; a saved file loads back as its text.
-  EXPECT_EQ(EditText::LoadText("A\r\nB\rC\n\xE9"), QString::fromUtf8("A\nB\nC\n\xc3\xa9"));
-  EXPECT_EQ(EditText::SaveBytes(EditText::LoadText("AB\r\nCD\r\n")), "AB\r\nCD\r\n");
-}
-
-TEST(EditText, UndoSlotsKeepFiveAndNeverGoBackToBlanks) {
-  EditText::UndoSlots u;
-  for (const char* t : {"1", "12", "123", "1234", "12345", "123456"}) u.Push(t);
-  EXPECT_EQ(u.Slot(1), "123456");
-  EXPECT_EQ(u.Slot(5), "12");  // "1" fell out
-  QString text;
-  for (const char* want : {"123456", "12345", "1234", "123", "12"}) {
-    ASSERT_TRUE(u.Undo(text));
-    EXPECT_EQ(text, want);
-  }
-  text = "unchanged";
-  EXPECT_FALSE(u.Undo(text));
-  EXPECT_EQ(text, "unchanged");
-  u.Push("   ");  // blanks only: nothing to go back to
-  EXPECT_FALSE(u.Undo(text));
-  u.Push("x");
-  u.Clear();
-  EXPECT_FALSE(u.Undo(text));
-}
-
-TEST(EditText, FindNextWrapsToTheStart) {
-  const QString text = "abc ABC xyz aBc";
-  struct Step { int start, len, pos; bool found; };
-  const Step steps[] = {{0, 3, 3, true}, {4, 3, 7, true}, {12, 3, 15, true}, {0, 3, 3, false}, {4, 3, 7, true}};
-  int pos = 0;
-  for (const Step& s : steps) {
-    const EditText::FindStep r = EditText::FindNext(text, "ABC", pos);
-    EXPECT_EQ(r.selStart, s.start);
-    EXPECT_EQ(r.selLength, s.len);
-    EXPECT_EQ(r.findPos, s.pos);
-    EXPECT_EQ(r.found, s.found);
-    pos = r.findPos;
-  }
-  // A search text longer than the text selects what there is.
-  const EditText::FindStep r = EditText::FindNext("ab", "ABCD", 0);
-  EXPECT_FALSE(r.found);
-  EXPECT_EQ(r.selLength, 2);
-  EXPECT_EQ(r.findPos, 4);
-}
-
-TEST(EditText, ReplaceOnceOrAllCaseSensitive) {
-  struct Case { QString text, find, repl; bool all; QString out; };
-  const Case cases[] = {
-      {"cat Cat cat", "cat", "dog", false, "dog Cat cat"},
-      {"cat Cat cat", "cat", "dog", true, "dog Cat dog"},
-      {"CAT", "cat", "dog", true, "CAT"},
-      {"aaa", "a", "", true, ""},
-      {"abc", "", "x", true, "abc"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(EditText::ReplaceText(c.text, c.find, c.repl, c.all), c.out);
-}
 
 TEST(DlgText, KeyRule) {
   struct Case { int in, out; };
