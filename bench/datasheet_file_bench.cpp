@@ -55,7 +55,7 @@ Data& Files() {
       std::FILE* f = std::fopen(x.dat.c_str(), "wb");
       std::string buf;
       for (int i = 0; i < 100000; ++i) {
-        testsupport::MarkSpec m;
+        testsupport::DatasheetFields m;
         buf += gen.Next(&m);
         x.pids.push_back(m.Pid);
         if (buf.size() > (1 << 22)) {

@@ -71,11 +71,13 @@ bool SamePadded(std::string_view a, std::string_view b, std::size_t w) {
   return true;
 }
 
-// What the sentence rules look for in a line, found in one pass. Every text of
-// rules S1, S2, S4, S6 and S9 holds "ed" exactly once ("established by GPS" at
+// What the sentence rules look for in a line, found in one pass. Every text
+// that the rules of the positioning method, the two adjustments and the
+// ellipsoid datum look for holds "ed" exactly once ("established by GPS" at
 // its 10th character, "and adjusted" at its 11th, "is referenced to" at its
 // 12th), so each of its occurrences in the line is one of "ed" there, and only
-// the few "ed" of a line need a closer look. Rule S8 looks for "DEFLEC".
+// the few "ed" of a line need a closer look. The deflection rule looks for
+// "DEFLEC".
 struct LineMarks {
   bool EstGps = false;      // holds "established by GPS"
   bool EstVlbi = false;     // holds "established by VLBI"
@@ -192,7 +194,7 @@ struct Parse {
   std::string& AzName;   // columns 25-54 of the last ":UTM" line
   bool AzSet = false;
   std::string SatDate;   // last date found on a "+SATELLIT" line
-  std::string* JoinBuf;  // the two buffers of joined lines (rule S2)
+  std::string* JoinBuf;  // the two buffers of joined lines (horizontal adjustment)
 
   void Lookup(std::string& code, std::string_view name) {
     std::string err, group;
@@ -553,16 +555,17 @@ struct Parse {
     }
   }
 
-  // ---- sentence rules; S2 may join the next line (when there is one) into line ----
+  // ---- sentence rules; the horizontal adjustment may join the next line (when there is one) into line ----
   // A joined line is built in one of two buffers, in turn, so that the previous
   // line (possibly the last joined one) stays valid.
   int JoinNext = 0;
 
   void Sentences(std::string_view& line, std::string_view prev, const std::string_view* next) {
     LineMarks marks = ScanMarks(line);
-    // S1
+    // A position established by GPS.
     if (marks.EstGps) R.HPosMethod = "G";
-    // S2: horizontal adjustment.
+    // The horizontal adjustment after the "horizontal coordinates" sentence:
+    // who adjusted the position, and when.
     if (marks.AdjustedBy && Has(prev, "horizontal coordinates")) {
       if (!Has(line, " in ") && next) {
         std::string& buf = JoinBuf[JoinNext];
@@ -589,14 +592,15 @@ struct Parse {
       std::string ymd;
       if (DateDigits(WithoutDots(From(line, in + 4)), ymd)) R.HAdjustDate = ymd;
     }
-    // S3
+    // The note that the horizontal position has no observational check.
     if (At(line, 8, ".No horizontal observational check")) R.NoHCheck = "N";
-    // S4
+    // A position established by VLBI (or by GPS).
     if (marks.EstVlbi) R.HPosMethod = "V";
     else if (marks.EstGps) R.HPosMethod = "G";
-    // S5
+    // A position of special status.
     if (At(line, 8, ".This is a SPECIAL STATUS position")) R.SpecialStatus = "Y";
-    // S6: vertical adjustment.
+    // The vertical adjustment after the "orthometric height" sentence: who
+    // adjusted the height, and when.
     if (marks.Adjusted && Has(prev, "orthometric height")) {
       std::size_t in = Pos(line, " in ");
       std::string_view name;
@@ -607,18 +611,20 @@ struct Parse {
       std::string ymd;
       if (DateDigits(WithoutDots(From(line, in + 4)), ymd)) R.VAdjustDate = ymd;
     }
-    // S7
+    // The note that the height has no observational check.
     if (At(line, 8, ".No vertical observational check")) R.NoVCheck = "N";
-    // S8
+    // The deflection model (columns 56-57 of the line naming it).
     if (marks.Deflec) R.DeflecModel = Cols(line, 56, 57);
-    // S9
+    // The datum of the ellipsoidal height: the two characters 21 after "is
+    // referenced to", after the "ellipsoidal height" sentence.
     if (std::size_t p = marks.RefPos; p && Has(prev, "ellipsoidal height"))
       R.EllipDatum = Cols(line, p + 21, p + 22);
   }
 
   // ---- table rules ----
   void Tables(std::string_view line) {
-    // T1: state plane zones, each stored once in the first free slot.
+    // A state plane coordinate line: its zone, each zone stored once in the
+    // first free slot.
     if (At(line, 8, ";SPC")) {
       std::string_view zone = Cols(line, 13, 17);
       Field<5>* slots[] = {&R.SpcZone1, &R.SpcZone2, &R.SpcZone3, &R.SpcZone4, &R.SpcZone5};
@@ -630,12 +636,12 @@ struct Parse {
         if (*s == zone) break;
       }
     }
-    // T2: the azimuth mark.
+    // The primary azimuth mark's name (a UTM line of the azimuth table).
     if (At(line, 8, ":UTM")) {
       AzName = Cols(line, 25, 54);
       AzSet = true;
     }
-    // T3: a row of the reference-object box.
+    // A row of the reference-object box.
     if (At(line, 8, "| ") && !AllBlank(Cols(line, 13, 15))) {
       if (RefText.size() < R.RefMarks.Width) {
         std::string_view obj = Cols(line, 17, 46);
@@ -658,7 +664,7 @@ struct Parse {
       }
       R.RefMarks = RefText;
     }
-    // T4
+    // The heading of superseded survey control.
     if (At(line, 34, "SUPERSEDED SURVEY CONTROL")) R.HasSuperseded = "Y";
   }
 

@@ -49,7 +49,7 @@ class StoreTest : public ::testing::Test {
     testsupport::DatasheetGen gen(11);
     std::string all;
     for (int i = 0; i < 3; ++i) {
-      testsupport::MarkSpec m;
+      testsupport::DatasheetFields m;
       texts_.push_back(gen.Next(&m));
       pids_.push_back(m.Pid);
       all += texts_.back();
@@ -100,7 +100,7 @@ TEST_F(StoreTest, PidsNotInTheIndex) {
 }
 
 TEST_F(StoreTest, OrdersComeFromTheIndex) {
-  testsupport::MarkSpec m;
+  testsupport::DatasheetFields m;
   m.Pid = "AB1234";
   m.HorzOrder = "SECOND";
   m.VertOrder = "THIRD";

@@ -26,10 +26,10 @@ std::string Published(const std::string& dms) {
 TEST(GeneratedDatasheets, EveryRecordMatchesItsMark) {
   parsertest::UseShippedSupport();
   testsupport::DatasheetGen gen(2024);
-  std::vector<testsupport::MarkSpec> marks;
+  std::vector<testsupport::DatasheetFields> marks;
   std::string text;
   for (int i = 0; i < 300; ++i) {
-    testsupport::MarkSpec m;
+    testsupport::DatasheetFields m;
     text += gen.Next(&m);
     marks.push_back(m);
   }
@@ -40,7 +40,7 @@ TEST(GeneratedDatasheets, EveryRecordMatchesItsMark) {
   IndexDatasheets(lines, starts, pids, count);
   ASSERT_EQ(count, 300);
   for (long k = 1; k <= count; ++k) {
-    const testsupport::MarkSpec& m = marks[static_cast<std::size_t>(k - 1)];
+    const testsupport::DatasheetFields& m = marks[static_cast<std::size_t>(k - 1)];
     ASSERT_EQ(pids[static_cast<std::size_t>(k)], m.Pid);
     ClearDescRecord();
     std::string err;

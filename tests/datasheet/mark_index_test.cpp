@@ -13,7 +13,7 @@
 
 namespace fs = std::filesystem;
 using namespace modVornex;
-using testsupport::MarkSpec;
+using testsupport::DatasheetFields;
 
 namespace {
 
@@ -40,15 +40,15 @@ class MarkIndexTest : public ::testing::Test {
     return s;
   }
   // Builds the index of one datasheet and returns its index line.
-  std::string LineOf(const MarkSpec& m) {
+  std::string LineOf(const DatasheetFields& m) {
     Write(dat_, testsupport::DatasheetText(m));
     std::string err;
     EXPECT_TRUE(CreateIndex(dat_, ndx_, err)) << err;
     EXPECT_EQ(IndexLines.size(), 2u);
     return IndexLines.empty() ? std::string() : IndexLines[0];
   }
-  static MarkSpec Plain() {
-    MarkSpec m;
+  static DatasheetFields Plain() {
+    DatasheetFields m;
     m.Pid = "AB1234";
     m.Designation = "OAK HILL";
     m.MarkerCode = "DD";
@@ -105,7 +105,7 @@ TEST_F(MarkIndexTest, EmptyAndSingleDatasheetFiles) {
 }
 
 TEST_F(MarkIndexTest, GoldenIndexLine) {
-  MarkSpec m;
+  DatasheetFields m;
   m.Pid = "AB1234";
   m.Designation = "CHURCH SPIRE";
   m.County = "PRINCE GEORGES";
@@ -145,7 +145,7 @@ TEST_F(MarkIndexTest, OrderCodes) {
       {"SECOND", true, "", '0', ' '},  // the NETWORK line comes later and wins
   };
   for (const Case& c : cases) {
-    MarkSpec m = Plain();
+    DatasheetFields m = Plain();
     m.HorzOrder = c.horz;
     m.Network = c.network;
     m.VertOrder = c.vert;
@@ -165,7 +165,7 @@ TEST_F(MarkIndexTest, StabilityAndLandmarkColumn) {
       {"OAK HILL", "DD", "", ' '},     {"OAK HILL", "65", "B", 'B'},  {"church spire", "DD", "", ' '},
   };
   for (const Case& c : cases) {
-    MarkSpec m = Plain();
+    DatasheetFields m = Plain();
     m.Designation = c.designation;
     m.MarkerCode = c.marker;
     m.Stability = c.stability;
@@ -190,7 +190,7 @@ TEST_F(MarkIndexTest, HistoryYearsConditionAndAgency) {
       {{}, "    ", "    ", ' ', "      "},
   };
   for (const Case& c : cases) {
-    MarkSpec m = Plain();
+    DatasheetFields m = Plain();
     m.History = c.history;
     std::string line = LineOf(m);
     EXPECT_EQ(line.substr(Col::FirstYear - 1, 4), c.first);
@@ -210,7 +210,7 @@ TEST_F(MarkIndexTest, BothPositionLayoutsAndScaledPositions) {
       {false, "39 04 53.     ", "077 09 12.     "},
   };
   for (const Case& c : cases) {
-    MarkSpec m = Plain();
+    DatasheetFields m = Plain();
     m.DashLayout = c.dash;
     m.Latitude = c.lat;
     m.Longitude = c.lon;
@@ -221,7 +221,7 @@ TEST_F(MarkIndexTest, BothPositionLayoutsAndScaledPositions) {
 }
 
 TEST_F(MarkIndexTest, PhotoAndSketchFlagsFollowTheFilesAtEachBuild) {
-  MarkSpec m = Plain();
+  DatasheetFields m = Plain();
   std::string line = LineOf(m);
   EXPECT_EQ(line[Col::Photo - 1], ' ');
   EXPECT_EQ(line[Col::Sketch - 1], ' ');
@@ -240,12 +240,12 @@ TEST_F(MarkIndexTest, EveryOffsetAddressesItsStartLine) {
   std::vector<std::string> pids;
   std::string text = "leading text\r\n\r\n";
   while (text.size() < 3'500'000) {
-    MarkSpec m;
+    DatasheetFields m;
     text += gen.Next(&m);
     pids.push_back(m.Pid);
   }
   // One datasheet with lone CR line ends.
-  MarkSpec cr = gen.RandomMark();
+  DatasheetFields cr = gen.RandomMark();
   std::string crText = testsupport::DatasheetText(cr);
   std::string lone;
   for (std::size_t i = 0; i < crText.size(); ++i)

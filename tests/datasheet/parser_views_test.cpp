@@ -104,7 +104,7 @@ TEST_F(ParserViews, SentenceTextsAreFoundAtEveryColumn) {
         s.resize(col - 1, 'x');
         return s + t + std::string(tail, 'y');
       };
-      // S1 / S4
+      // The positioning method: GPS or VLBI.
       {
         ClearDescRecord();
         std::string err;
@@ -117,7 +117,7 @@ TEST_F(ParserViews, SentenceTextsAreFoundAtEveryColumn) {
         ParseDatasheetViews(pid, {line("established by GP")}, 0, true, false, false, err);
         EXPECT_EQ(CurDesc.HPosMethod, " ") << col << " " << tail;
       }
-      // S8: the model is columns 56-57 of the line.
+      // The deflection model is columns 56-57 of the line.
       {
         std::string l = line("DEFLEC");
         ClearDescRecord();
@@ -131,7 +131,7 @@ TEST_F(ParserViews, SentenceTextsAreFoundAtEveryColumn) {
         ParseDatasheetViews(pid, {cut}, 0, true, false, false, err);
         EXPECT_EQ(CurDesc.DeflecModel, "  ") << col << " " << tail;
       }
-      // S9: the two characters 21 after the start of the first "is referenced to",
+      // The ellipsoid datum: the two characters 21 after the start of the first "is referenced to",
       // after an ellipsoidal height line ("83"); a second occurrence does not count.
       {
         std::string l = line("is referenced to NAD 83 is referenced to ZZ");
@@ -141,7 +141,7 @@ TEST_F(ParserViews, SentenceTextsAreFoundAtEveryColumn) {
         std::size_t p = l.find("is referenced to");
         EXPECT_EQ(CurDesc.EllipDatum, l.substr(p + 21, 2)) << col << " " << tail;
       }
-      // S6: "and adjusted" after an orthometric height line (the date runs to the
+      // The vertical adjustment: "and adjusted" after an orthometric height line (the date runs to the
       // line's end).
       if (tail == 0) {
         std::string l = line("and adjusted in June 1991.");

@@ -25,7 +25,7 @@ using Export::RunReport;
 using exporttest::FixedMark;
 using exporttest::ReadAll;
 using testsupport::DatasheetText;
-using testsupport::MarkSpec;
+using testsupport::DatasheetFields;
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
@@ -40,35 +40,35 @@ Options Listings() {
 
 // The marks of the golden listings: every kind of line the listings make.
 std::string GoldenText() {
-  std::vector<MarkSpec> marks;
-  MarkSpec a = FixedMark("AB0001", "CHURCH SPIRE");  // adjusted, first-order both ways
+  std::vector<DatasheetFields> marks;
+  DatasheetFields a = FixedMark("AB0001", "CHURCH SPIRE");  // adjusted, first-order both ways
   marks.push_back(a);
-  MarkSpec b = FixedMark("AB0002", "OAK TREE RESET", "39 05 10.     ", "077 10 01.     ");
+  DatasheetFields b = FixedMark("AB0002", "OAK TREE RESET", "39 05 10.     ", "077 10 01.     ");
   b.PositionSource = "SCALED";  // whole units; vertical only
   b.HorzOrder.clear();
   b.VertOrder = "SECOND    CLASS 0";
   b.OrthoHeight = "45.6";
   marks.push_back(b);
-  MarkSpec c = FixedMark("AB0003", "HAND HELD MARK", "39 01 02.3", "076 59 58.7");
+  DatasheetFields c = FixedMark("AB0003", "HAND HELD MARK", "39 01 02.3", "076 59 58.7");
   c.PositionSource = "HD_HELD1";  // not in the horizontal listing
   c.VertOrder = "THIRD";
   c.OrthoHeight.clear();          // no elevation written
   c.ExtraLines = false;           // no "established by GPS" note to make it an adjusted method
   marks.push_back(c);
-  MarkSpec d = FixedMark("AB0004", "BASE", "38 59 59.99999", "076 30 00.00001");
+  DatasheetFields d = FixedMark("AB0004", "BASE", "38 59 59.99999", "076 30 00.00001");
   d.HorzOrder = "A";  // photo and sketch files exist for it
   d.VertOrder.clear();
   d.DashLayout = true;
   d.Stability = "A";
   d.Satellite = "NOT SUITABLE";
   marks.push_back(d);
-  MarkSpec e = FixedMark("AB0005", "ZEBRA WITH A VERY LONG DESIGNATION TEXT", "39 30 00.5", "077 30 00.25");
+  DatasheetFields e = FixedMark("AB0005", "ZEBRA WITH A VERY LONG DESIGNATION TEXT", "39 30 00.5", "077 30 00.25");
   e.HorzOrder = "SECOND";
   e.VertOrder.clear();
   e.History = {{"1950", "MONUMENTED", "USTAL"}, {"20010203", "POOR", "ORV"}};
   marks.push_back(e);
   std::string text;
-  for (const MarkSpec& m : marks) text += DatasheetText(m);
+  for (const DatasheetFields& m : marks) text += DatasheetText(m);
   return text;
 }
 
@@ -121,7 +121,7 @@ TEST_F(ExportEngineTest, ListingsMatchTheGoldenFiles) {
 }
 
 TEST_F(ExportEngineTest, OneDataLineEndsWithAnEmptyLine) {
-  MarkSpec m = FixedMark("AB0001", "ONLY ONE");
+  DatasheetFields m = FixedMark("AB0001", "ONLY ONE");
   m.VertOrder.clear();
   ASSERT_EQ(Run(DatasheetText(m), Listings()), "");
   const std::vector<std::string> lines = Text::SplitCrLf(ReadAll(F("out.hcl")));
@@ -249,11 +249,11 @@ TEST_F(ExportEngineTest, MichiganInFeetKeepsWideGridTextsWithTheirMark) {
   Options opt = Listings();
   opt.optFeet = true;
   opt.cboProjZone = "MI S  2113";
-  MarkSpec scaled = FixedMark("MI0001", "BRAVO SCALED", "41 56 34.8", "086 41 34.8");
+  DatasheetFields scaled = FixedMark("MI0001", "BRAVO SCALED", "41 56 34.8", "086 41 34.8");
   scaled.PositionSource = "SCALED";
   scaled.HorzOrder = "THIRD";
-  MarkSpec adjusted = FixedMark("MI0002", "ALPHA ADJUSTED", "41 56 34.80000", "085 20 27.60000");
-  MarkSpec last = FixedMark("MI0003", "CHARLIE", "41 56 34.80000", "085 20 27.60000");
+  DatasheetFields adjusted = FixedMark("MI0002", "ALPHA ADJUSTED", "41 56 34.80000", "085 20 27.60000");
+  DatasheetFields last = FixedMark("MI0003", "CHARLIE", "41 56 34.80000", "085 20 27.60000");
   ASSERT_EQ(Run(DatasheetText(scaled) + DatasheetText(adjusted) + DatasheetText(last), opt), "");
 
   ASSERT_EQ(report_.StationErrors.size(), 1u);
@@ -280,9 +280,9 @@ TEST_F(ExportEngineTest, MichiganInFeetKeepsWideGridTextsWithTheirMark) {
 }
 
 TEST_F(ExportEngineTest, StationsWithoutAPositionAreListedAtZeroAndNamed) {
-  MarkSpec lost = FixedMark("AB0009", "NO POSITION");
+  DatasheetFields lost = FixedMark("AB0009", "NO POSITION");
   lost.Latitude.clear();  // no position line at all
-  MarkSpec found = FixedMark("AB0010", "WITH POSITION");
+  DatasheetFields found = FixedMark("AB0010", "WITH POSITION");
   ASSERT_EQ(Run(DatasheetText(found) + DatasheetText(lost), Listings()), "");
   ASSERT_EQ(report_.StationErrors.size(), 2u);
   EXPECT_EQ(report_.StationErrors[0], "AB0009: <*** Invalid angle -  ***>");

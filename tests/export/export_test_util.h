@@ -44,10 +44,10 @@ inline WriteDesc::DescRecord BlankRecord() {
 
 // A mark of the generator with every field fixed (no random content), at the
 // given position, for exact expected lines.
-inline testsupport::MarkSpec FixedMark(const std::string& pid, const std::string& designation,
+inline testsupport::DatasheetFields FixedMark(const std::string& pid, const std::string& designation,
                                        const std::string& lat = "39 04 53.12345",
                                        const std::string& lon = "077 09 12.34567") {
-  testsupport::MarkSpec m;
+  testsupport::DatasheetFields m;
   m.Pid = pid;
   m.Designation = designation;
   m.Latitude = lat;

@@ -155,7 +155,7 @@ class HelpKey : public QObject {
   frmMain* main_;
 };
 
-// Runs one step of the load; a step that fails is skipped.
+// Runs one part of the load; a part that fails is skipped.
 template <typename F>
 void Step(F f) {
   try {
@@ -250,17 +250,17 @@ void frmMain::ApplyColours() {
 }
 
 bool frmMain::Form_Load() {
-  // 1. Placement: the state first; the position and size only in the normal state.
+  // The saved placement: the state first; the position and size only in the normal state.
   Settings::RestorePlacement(this, "frmMain", "WindowState", Settings::PlacementDefaults{});
 
-  // 3. Help page in the program folder; the configuration file may name another.
+  // The help page in the program folder; the configuration file may name another.
   Step([&] {
     HelpFile = App::Join(App::Path(), "Kormanet.html");
     Config::HelpFile = QFile::encodeName(HelpFile).toStdString();
   });
-  // 4. Caption with the version.
+  // The caption with the version.
   Step([&] { setWindowTitle("Kormanet Version " + App::VersionText()); });
-  // 5. Colours.
+  // The colours the user chose.
   Step([&] {
     bool ok = false;
     int fore = Settings::GetSetting("Settings", "ForeColor", "0").toInt(&ok);
@@ -269,12 +269,12 @@ bool frmMain::Form_Load() {
     if (ok) BackColor = back;
     ApplyColours();
   });
-  // 6. The datasheet file remembered.
+  // The datasheet file open at the last end.
   Step([&] {
     DatFile = Settings::GetSetting("Settings", "LastDatFullName", "");
     DatFilePath = Settings::GetSetting("Settings", "LastDatDirectory", "");
   });
-  // 7. Configuration file and support files; the program cannot run without them.
+  // The configuration file and the support files; the program cannot run without them.
   std::string missing;
   CheckLoadFiles(App::PathBytes(), missing);
   if (!missing.empty()) {
@@ -293,13 +293,13 @@ bool frmMain::Form_Load() {
     EndProgram();
     return false;
   }
-  // 8. Reopen the remembered datasheet file.
+  // The datasheet file open at the last end is opened again.
   Step([&] {
     if (!DatFile.isEmpty()) SetUpDatFile();
   });
-  // 9. The text-position tool stays hidden until F10.
+  // The text-position tool stays hidden until F10.
   Step([&] { Item("mnuLatLoninTxt")->setVisible(false); });
-  // 10. The recent-file list.
+  // The recent-file list.
   Step([&] { LoadMRUList(); });
   return true;
 }

@@ -192,7 +192,7 @@ TEST_F(CombineCommandTest, SecondUseKeepsFolderAndSelection) {
 }
 
 TEST_F(CombineCommandTest, OpenDatasheetFileIsSetUpAgainAfterwards) {
-  testsupport::MarkSpec first, second;
+  testsupport::DatasheetFields first, second;
   first.Pid = "AA0001";
   second.Pid = "AA0002";
   const QString dat = env_.Write("sources/open.dat", testsupport::DatasheetText(first));

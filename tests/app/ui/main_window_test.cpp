@@ -157,7 +157,7 @@ void ShowActive(QWidget& w) {
 }
 }  // namespace
 
-TEST(MainWindow, MenuTreeAsSpecified) {
+TEST(MainWindow, MenuTreeHoldsEveryItemInOrder) {
   GuiTestEnv env;
   ScriptedResponder ui;
   auto w = LoadedMain();

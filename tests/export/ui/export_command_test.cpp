@@ -64,7 +64,7 @@ ScriptedResponder::ModalFn Pick(std::vector<QString> pids) {
 struct Job {
   testsupport::GuiTestEnv env;
   frmMain main;
-  std::vector<testsupport::MarkSpec> marks;
+  std::vector<testsupport::DatasheetFields> marks;
   explicit Job(std::size_t count = 6) {
     testsupport::DatasheetGen gen(11);
     const QString dat = env.File("county.dat");
@@ -138,7 +138,7 @@ TEST(ExportCommand, PickedMarksOnly) {
   std::string hcl, vcl;
   Text::ReadFileBytes(Files::PathBytes(job.Out(".hcl")), hcl);
   Text::ReadFileBytes(Files::PathBytes(job.Out(".vcl")), vcl);
-  for (const testsupport::MarkSpec& m : job.marks) {
+  for (const testsupport::DatasheetFields& m : job.marks) {
     const bool picked = m.Pid == a.toStdString() || m.Pid == b.toStdString();
     const bool listed = hcl.find(" " + m.Pid + " ") != std::string::npos || vcl.find(" " + m.Pid + " ") != std::string::npos;
     EXPECT_EQ(listed, picked) << m.Pid;
@@ -239,7 +239,7 @@ TEST(ExportCommand, StationProblemsAreShownAfterCompletionTwentyAtMost) {
   frmMain main;
   std::string text;
   for (int i = 0; i < 13; ++i) {  // two problems each: latitude and longitude
-    testsupport::MarkSpec m;
+    testsupport::DatasheetFields m;
     m.Pid = testsupport::PidFor(static_cast<std::uint64_t>(100 + i));
     m.Latitude.clear();
     text += testsupport::DatasheetText(m);

@@ -118,7 +118,7 @@ std::string SizedDatasheet(const std::string& pid, std::size_t size) {
   return text;
 }
 
-std::string DatasheetText(const MarkSpec& m) {
+std::string DatasheetText(const DatasheetFields& m) {
   Sheet s(m.Pid);
   s.Raw("1      Orvanthe Geodetic Agency,   Retrieval Date = JUNE 12, 2010");
   s.Line(' ', {{9, std::string(71, '*')}});
@@ -268,7 +268,7 @@ std::uint64_t DatasheetGen::Rand() {
   return z ^ (z >> 31);
 }
 
-MarkSpec DatasheetGen::RandomMark() {
+DatasheetFields DatasheetGen::RandomMark() {
   static const char* const kFirst[] = {"WATER", "CHURCH", "RADIO", "OAK", "MILL", "HILL", "RIVER", "BRIDGE", "CREEK",
                                        "TANK", "SCHOOL", "FARM", "STATION", "RESERVOIR", "AIRPORT", "LIGHT"};
   static const char* const kSecond[] = {"TANK", "SPIRE", "TOWER", "MAST", "STACK", "ANTENNA", "BEACON", "HILL",
@@ -294,7 +294,7 @@ MarkSpec DatasheetGen::RandomMark() {
       "A NEW WITNESS POST WAS SET 1 M NORTH OF THE MARK. THE DESCRIPTION IS ADEQUATE.",
       "THE BEARING IS N 45\xB0 E FROM THE NORTHEAST CORNER OF THE BUILDING, 15.2 M (49.9 FT)."};
 
-  MarkSpec m;
+  DatasheetFields m;
   m.Pid = PidFor(next_pid_++);
   std::string first = kFirst[Below(16)], second = kSecond[Below(16)];
   m.Designation = first + " " + second;
@@ -386,18 +386,18 @@ MarkSpec DatasheetGen::RandomMark() {
   return m;
 }
 
-std::string DatasheetGen::Next(MarkSpec* spec) {
-  MarkSpec m = RandomMark();
+std::string DatasheetGen::Next(DatasheetFields* spec) {
+  DatasheetFields m = RandomMark();
   std::string t = DatasheetText(m);
   if (spec) *spec = std::move(m);
   return t;
 }
 
-std::vector<MarkSpec> DatasheetGen::WriteFile(const std::string& path, std::size_t count) {
-  std::vector<MarkSpec> marks;
+std::vector<DatasheetFields> DatasheetGen::WriteFile(const std::string& path, std::size_t count) {
+  std::vector<DatasheetFields> marks;
   std::string all;
   for (std::size_t i = 0; i < count; ++i) {
-    MarkSpec m = RandomMark();
+    DatasheetFields m = RandomMark();
     all += DatasheetText(m);
     marks.push_back(std::move(m));
   }
@@ -405,7 +405,7 @@ std::vector<MarkSpec> DatasheetGen::WriteFile(const std::string& path, std::size
   if (!f) return {};
   bool ok = std::fwrite(all.data(), 1, all.size(), f) == all.size();
   ok = std::fclose(f) == 0 && ok;
-  return ok ? marks : std::vector<MarkSpec>{};
+  return ok ? marks : std::vector<DatasheetFields>{};
 }
 
 std::size_t DatasheetGen::WriteFileOfSize(const std::string& path, std::uint64_t bytes, std::vector<std::string>* pids) {
@@ -417,7 +417,7 @@ std::size_t DatasheetGen::WriteFileOfSize(const std::string& path, std::uint64_t
   buf.reserve(1 << 22);
   bool ok = true;
   while (written + buf.size() < bytes) {
-    MarkSpec m;
+    DatasheetFields m;
     buf += Next(&m);
     if (pids) pids->push_back(m.Pid);
     ++count;

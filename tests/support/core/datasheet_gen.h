@@ -22,7 +22,7 @@
 //   testsupport::DatasheetGen gen(42);
 //   auto marks = gen.WriteFile(dir + "/md.dat", 20);          // 20 datasheets
 //   gen.WriteFileOfSize(dir + "/big.dat", 200'000'000);       // >= 200 MB
-//   testsupport::MarkSpec m = gen.RandomMark();
+//   testsupport::DatasheetFields m = gen.RandomMark();
 //   m.Designation = "WATER TANK"; m.Stability.clear(); m.MarkerCode = "DD";
 //   std::string text = testsupport::DatasheetText(m);
 #include <cstddef>
@@ -40,7 +40,7 @@ struct HistoryEntry {
 };
 
 // Everything one generated datasheet says. Empty texts leave their line out.
-struct MarkSpec {
+struct DatasheetFields {
   std::string Pid = "AA0001";
   std::string Designation = "GENERATED 1";
   std::string State = "MD";
@@ -84,7 +84,7 @@ struct MarkSpec {
 };
 
 // The text of one datasheet, every line ended by CR LF.
-std::string DatasheetText(const MarkSpec& m);
+std::string DatasheetText(const DatasheetFields& m);
 
 // The PID of the n-th generated mark (n from 0): AA0000, AA0001, ... ZZ9999.
 std::string PidFor(std::uint64_t n);
@@ -103,12 +103,12 @@ class DatasheetGen {
   // A mark with the next PID of the sequence (unique within one generator) and
   // varied content: both position layouts, scaled positions, every order code,
   // station types, markers, stabilities, 1-6 history lines, 1-4 paragraphs.
-  MarkSpec RandomMark();
+  DatasheetFields RandomMark();
   // RandomMark() as text.
-  std::string Next(MarkSpec* spec = nullptr);
+  std::string Next(DatasheetFields* spec = nullptr);
 
   // Writes count datasheets to path (replacing it); returns their marks.
-  std::vector<MarkSpec> WriteFile(const std::string& path, std::size_t count);
+  std::vector<DatasheetFields> WriteFile(const std::string& path, std::size_t count);
   // Writes datasheets until the file holds at least bytes; returns how many.
   // pids (when given) receives their PIDs in file order. Returns 0 on a write error.
   std::size_t WriteFileOfSize(const std::string& path, std::uint64_t bytes, std::vector<std::string>* pids = nullptr);
