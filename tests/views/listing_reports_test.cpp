@@ -4,41 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "core/index_lines.h"
 #include "datasheet/mark_index.h"
+#include "listing_fixture.h"
 #include "views/listing_reports.h"
 
 using ListingReports::Report;
-using viewtest::EndLine;
-using viewtest::MarkLine;
 
-namespace {
+using namespace listingtest;
 
-const std::string kHeader = "Station                         PID     County";
-
-std::vector<std::string> Index() {
-  return {
-      MarkLine("AB0001", "TOWER", "ADAMS", {{112, "Y"}, {121, "2020"}, {126, "G"}, {128, "ORV"}}),
-      MarkLine("AB0002", "ALPHA", "ADAMS", {{10, "P"}, {21, "1"}, {114, "Y"}, {121, "2010"}, {126, "N"}, {128, "ORV"}}),
-      MarkLine("AB0003", "alpha", "ARAPAHOE", {{10, "P"}, {121, "2014"}, {126, "S"}, {128, "CO"}}),
-      MarkLine("AB0004", " BLANKFIRST", "ADAMS", {{126, "P"}, {128, "ORV"}}),
-      MarkLine("AB0005", "ALPHA", "ADAMS", {{121, "2015"}, {126, "N"}, {128, "BOATSQ"}}),
-      EndLine(),
-      "",
-  };
-}
-
-std::string Row(const std::string& desig, const std::string& pid, const std::string& county) {
-  return ListingReports::ListingRow(MarkLine(pid, desig, county));
-}
-
-std::string Text(const std::string& title, const std::vector<std::string>& rows) {
-  std::string t = title + "\r\n\r\n" + kHeader + "\r\n";
-  for (const auto& r : rows) t += "\r\n" + r;
-  return t;
-}
-
-}  // namespace
 
 TEST(ListingReport, RowAndHeaderColumns) {
   const std::string row = Row("TOWER", "AB0001", "ADAMS");
