@@ -108,7 +108,9 @@ TEST(PointPicker, OkayCancelEscAndTheCloseBox) {
     Ui::ShowModal(p);
     EXPECT_FALSE(p->isVisible()) << c.name;
     EXPECT_EQ(p->Tag, c.tag) << c.name;
-    if (c.tag == "Okay") EXPECT_EQ(p->SelectedPids(), c.pids) << c.name;
+    if (c.tag == "Okay") {
+      EXPECT_EQ(p->SelectedPids(), c.pids) << c.name;
+    }
     EXPECT_EQ(Items(p).size(), 3) << c.name;  // kept until the next caller clears
   }
 
