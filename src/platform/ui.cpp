@@ -5,7 +5,9 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
@@ -209,6 +211,59 @@ bool ChoosePrinter(QPrinter& printer, const QString& title) {
   QPrintDialog dlg(&printer, ParentWindow());
   dlg.setWindowTitle(title);
   return dlg.exec() == QDialog::Accepted;
+}
+
+bool ChooseFont(QString& family, double& points, const QString& title) {
+  if (g_responder) {
+    Prompt p;
+    p.kind = Kind::Font;
+    p.title = title;
+    p.text = family;
+    p.buttons = Buttons::OKCancel;
+    Reply r = Ask(p);
+    if (r.answer != Answer::OK) return false;
+    family = r.fontName;
+    points = r.fontPoints;
+    return true;
+  }
+  QFont initial(family);
+  if (points > 0) initial.setPointSizeF(points);
+  bool ok = false;
+  const QFont f = QFontDialog::getFont(&ok, initial, ParentWindow(), title);
+  if (!ok) return false;
+  family = f.family();
+  points = f.pointSizeF();
+  return true;
+}
+
+QAction* PopupMenu(QMenu* menu, const QPoint& globalPos) {
+  if (!menu) return nullptr;
+  if (g_responder) {
+    Prompt p;
+    p.kind = Kind::Popup;
+    p.title = menu->title();
+    p.text = menu->objectName();
+    p.window = menu;
+    const Reply r = Ask(p);
+    if (r.answer != Answer::OK || r.text.isEmpty()) return nullptr;
+    for (QAction* a : menu->actions())
+      if (a->objectName() == r.text && a->isEnabled() && a->isVisible()) {
+        a->trigger();
+        return a;
+      }
+    return nullptr;
+  }
+  return menu->exec(globalPos);
+}
+
+void Beep() {
+  if (g_responder) {
+    Prompt p;
+    p.kind = Kind::Beep;
+    Ask(p);
+    return;
+  }
+  QApplication::beep();
 }
 
 void ShowModal(QWidget* window) {

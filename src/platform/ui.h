@@ -9,9 +9,12 @@
 #include <functional>
 #include <string_view>
 
-class QWidget;
+class QAction;
 class QDialog;
+class QMenu;
+class QPoint;
 class QPrinter;
+class QWidget;
 
 namespace Ui {
 
@@ -57,12 +60,23 @@ bool ChooseColor(const QString& title, int& colour);
 // Printer dialog (title "Select Printer" by default); false when cancelled.
 bool ChoosePrinter(QPrinter& printer, const QString& title = QStringLiteral("Select Printer"));
 
+// Font dialog: family and size in points in and out; false when cancelled
+// (both unchanged).
+bool ChooseFont(QString& family, double& points, const QString& title = QStringLiteral("Font"));
+
+// A popup menu at a position on the screen; returns the item chosen (its
+// triggered signal has run), or nullptr when the menu was dismissed.
+QAction* PopupMenu(QMenu* menu, const QPoint& globalPos);
+
+// The system's beep.
+void Beep();
+
 // Shows a window of the program modally and returns when it is hidden or closed.
 // With a responder installed, the responder drives the window instead of the user.
 void ShowModal(QWidget* window);
 
 // What a prompt was, as recorded for tests.
-enum class Kind { MsgBox, InputBox, OpenFile, OpenFiles, SaveFile, Color, Printer, Modal };
+enum class Kind { MsgBox, InputBox, OpenFile, OpenFiles, SaveFile, Color, Printer, Modal, Font, Popup, Beep };
 struct Prompt {
   Kind kind = Kind::MsgBox;
   QString title;
@@ -72,16 +86,18 @@ struct Prompt {
   int defaultButton = 1;  // message boxes: the button Enter presses (1-based)
   QString filter;    // file dialogs
   QString defaultText;  // input boxes: the answer proposed
-  QWidget* window = nullptr;  // Modal: the window shown
+  QWidget* window = nullptr;  // Modal: the window shown; Popup: the menu
   QPrinter* printer = nullptr;  // Printer: the printer to set up
 };
 
 // The answer a responder gives to one prompt.
 struct Reply {
   Answer answer = Answer::OK;
-  QString text;          // input box text, chosen file path
+  QString text;          // input box text, chosen file path, popup item's objectName
   QStringList files;     // several chosen files
   int colour = 0;        // chosen colour
+  QString fontName = {};  // chosen font
+  double fontPoints = 0;
 };
 
 class Responder {

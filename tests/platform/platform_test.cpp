@@ -4,6 +4,7 @@
 #include <QLockFile>
 #include <QSysInfo>
 #include <QMainWindow>
+#include <QMenu>
 #include <QDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -279,6 +280,38 @@ TEST(ScriptedUi, ModalWindowIsWorkedAndMayPromptAgain) {
   ui.ExpectModal("dlgTest", [](QWidget*) {});
   Ui::ShowModal(&w);
   EXPECT_FALSE(w.isVisible());
+}
+
+TEST(ScriptedUi, FontPopupAndBeepAreAnsweredFromTheScript) {
+  ScriptedResponder ui;
+  QMenu menu("Goto");
+  menu.setObjectName("mnuGoto");
+  QAction* photo = menu.addAction("&Photo");
+  photo->setObjectName("mnuPhoto");
+  QAction* del = menu.addAction("Delete");
+  del->setObjectName("mnuDelete");
+  int deleted = 0;
+  QObject::connect(del, &QAction::triggered, [&] { ++deleted; });
+  ui.ExpectFont("Liberation Mono", 10.5, "Font")
+      .ExpectFontCancel()
+      .ExpectPopup("mnuDelete", "mnuGoto")
+      .ExpectPopup("")
+      .ExpectBeep();
+  QString family = "Courier New";
+  double points = 8;
+  EXPECT_TRUE(Ui::ChooseFont(family, points));
+  EXPECT_EQ(family, "Liberation Mono");
+  EXPECT_EQ(points, 10.5);
+  EXPECT_FALSE(Ui::ChooseFont(family, points));  // cancelled: unchanged
+  EXPECT_EQ(family, "Liberation Mono");
+  EXPECT_EQ(Ui::PopupMenu(&menu, QPoint(10, 10)), del);
+  EXPECT_EQ(deleted, 1);  // the item's handler ran
+  EXPECT_EQ(Ui::PopupMenu(&menu, QPoint(10, 10)), nullptr);
+  EXPECT_EQ(deleted, 1);
+  Ui::Beep();
+  ASSERT_EQ(ui.Prompts().size(), 5u);
+  EXPECT_EQ(ui.Prompts()[0].text, "Courier New");  // the family the dialog opens on
+  EXPECT_EQ(ui.Prompts()[4].kind, Ui::Kind::Beep);
 }
 
 // Without a responder a window runs modally until it is hidden (a dialog until it

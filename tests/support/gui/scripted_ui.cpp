@@ -26,6 +26,9 @@ const char* KindName(Ui::Kind k) {
     case Ui::Kind::Color: return "Color";
     case Ui::Kind::Printer: return "Printer";
     case Ui::Kind::Modal: return "Modal";
+    case Ui::Kind::Font: return "Font";
+    case Ui::Kind::Popup: return "Popup";
+    case Ui::Kind::Beep: return "Beep";
   }
   return "?";
 }
@@ -126,6 +129,28 @@ ScriptedResponder& ScriptedResponder::ExpectPrinterSetup(std::function<bool(QPri
   queue_.push_back({Ui::Kind::Printer, match, {}, {}, std::move(setup)});
   return *this;
 }
+
+ScriptedResponder& ScriptedResponder::ExpectFont(const QString& family, double points, const QString& match) {
+  Ui::Reply r;
+  r.fontName = family;
+  r.fontPoints = points;
+  return Expect(Ui::Kind::Font, match, r);
+}
+
+ScriptedResponder& ScriptedResponder::ExpectFontCancel(const QString& match) {
+  Ui::Reply r;
+  r.answer = Ui::Answer::Cancel;
+  return Expect(Ui::Kind::Font, match, r);
+}
+
+ScriptedResponder& ScriptedResponder::ExpectPopup(const QString& item, const QString& match) {
+  Ui::Reply r;
+  r.text = item;
+  r.answer = item.isEmpty() ? Ui::Answer::Cancel : Ui::Answer::OK;
+  return Expect(Ui::Kind::Popup, match, r);
+}
+
+ScriptedResponder& ScriptedResponder::ExpectBeep() { return Expect(Ui::Kind::Beep, {}, Ui::Reply{}); }
 
 ScriptedResponder& ScriptedResponder::ExpectModal(const QString& match, ModalFn fn) {
   queue_.push_back({Ui::Kind::Modal, match, {}, std::move(fn), {}});

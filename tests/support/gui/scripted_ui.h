@@ -72,6 +72,15 @@ class ScriptedResponder : public Ui::Responder {
   ScriptedResponder& ExpectPrinter(const QString& pdfPath, const QString& match = {});
   // Printer dialog with a setup of one's own (return true for OK).
   ScriptedResponder& ExpectPrinterSetup(std::function<bool(QPrinter*)> setup, const QString& match = {});
+  // Font dialog: answered with a font, or cancelled. match: the title or the
+  // family shown.
+  ScriptedResponder& ExpectFont(const QString& family, double points, const QString& match = {});
+  ScriptedResponder& ExpectFontCancel(const QString& match = {});
+  // A popup menu (match: its objectName or title); the item named item (its
+  // objectName) is chosen; an empty item dismisses the menu.
+  ScriptedResponder& ExpectPopup(const QString& item, const QString& match = {});
+  // The system's beep.
+  ScriptedResponder& ExpectBeep();
   // A window shown modally through Ui::ShowModal; fn works it.
   ScriptedResponder& ExpectModal(const QString& match, ModalFn fn);
   // Any kind, with a prepared reply.
