@@ -11,6 +11,7 @@
 #include "app/ui/frm_main.h"
 #include "app/ui/frm_select_points.h"
 #include "app/maintenance.h"
+#include "app/ui/rebuild_step.h"
 #include "datasheet/datasheet_store.h"
 #include "datasheet/mark_index.h"
 #include "platform/files.h"
@@ -39,22 +40,9 @@ bool CheckDatFile(const QString& datFile) {
   return true;
 }
 
-// The rebuild step every maintenance command ends with: the progress dialog
-// with the command's line, the bar's maximum from the file's length, the index
-// rebuilt (which hides the dialog). False when the rebuild failed; the index
-// build has then shown its own message.
+// The rebuild step every maintenance command ends with, with the command's line.
 bool RebuildStep(frmMain* main, const QString& mainLine) {
-  dlgProcessing* d = dlgProcessing::Instance();
-  d->SetLines(mainLine, QStringLiteral("Please wait..."));
-  d->SetBar(static_cast<int>(Maintenance::RebuildBarMax(QFileInfo(main->DatFile).size())), 1);
-  d->ShowNow();
-  main->repaint();
-  Pump::DoEvents();
-  std::string err;
-  const bool ok = modVornex::CreateIndex(Files::PathBytes(main->DatFile), Files::PathBytes(main->IndexFile), err,
-                                         dlgProcessing::Reporter());
-  d->hide();
-  return ok;
+  return RebuildIndexStep(main, main->DatFile, main->IndexFile, mainLine);
 }
 
 }  // namespace
