@@ -171,6 +171,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   setWindowIcon(ProgramIcon());
   setAutoFillBackground(true);
   BuildMenus();
+  SetUpMapView();
 
   // Keys of the whole window (key preview): F10 shows the text-position tool,
   // Esc ends the program, F1 opens help from any window of the program.

@@ -10,7 +10,9 @@
 #include <QStringList>
 
 class QAction;
+class QLabel;
 class QMenu;
+class QScrollBar;
 
 class frmMain : public QMainWindow {
   Q_OBJECT
@@ -35,6 +37,16 @@ class frmMain : public QMainWindow {
   QStringList MRUList;   // recent datasheet files, most recent first (at most 8)
   bool MapLoaded = false;
   QString MapFile;
+  // The map picture in the client area (File > Open > Map): the viewport, the
+  // picture at its own size inside it, and the two scroll bars.
+  QWidget* Picture1 = nullptr;
+  QLabel* Picture2 = nullptr;
+  QScrollBar* HScroll1 = nullptr;
+  QScrollBar* VScroll1 = nullptr;
+  void LoadMapImage();
+  void Form_Resize();
+  void HScroll1_Change();
+  void VScroll1_Change();
   QString HelpFile;      // help page path
 
   // Colours in the Windows form (red + 256*green + 65536*blue).
@@ -144,6 +156,7 @@ class frmMain : public QMainWindow {
 
  private:
   void BuildMenus();
+  void SetUpMapView();
   QHash<QString, QAction*> items_;
   QHash<QString, QMenu*> menus_;
   QStringList itemOrder_;
