@@ -190,6 +190,8 @@ void PlotPainter::MakeGlyphs(int stride) {
   const QFontMetricsF fm(font, &probe);
   fontHeight_ = static_cast<int>(std::ceil(fm.height()));
   maxAdvance_ = 0;
+  glyphLeft_ = glyphTop_ = 0;
+  glyphRight_ = glyphBottom_ = 0;
   const int pad = 4;
   const int w = static_cast<int>(std::ceil(fm.maxWidth())) * 2 + 2 * pad;
   const int h = static_cast<int>(std::ceil(fm.height())) + 2 * pad;
@@ -198,8 +200,9 @@ void PlotPainter::MakeGlyphs(int stride) {
     g = Stamp{};
     const char byte = static_cast<char>(b);
     const QString c = b < 32 ? QStringLiteral(" ") : Cp1252::ToQString(std::string_view(&byte, 1));
-    g.advance = fm.horizontalAdvance(c);
-    maxAdvance_ = std::max(maxAdvance_, g.advance);
+    const double advance = fm.horizontalAdvance(c);
+    g.advance64 = static_cast<int>(std::lround(advance * 64));
+    maxAdvance_ = std::max(maxAdvance_, advance);
     if (b <= 32) continue;
     QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
@@ -211,16 +214,35 @@ void PlotPainter::MakeGlyphs(int stride) {
     p.end();
     Extract(img, pad, pad, g);
     Restride(g, stride);
+    if (!g.pixels.empty()) {
+      glyphLeft_ = std::min(glyphLeft_, g.minDx);
+      glyphTop_ = std::min(glyphTop_, g.minDy);
+      glyphRight_ = std::max(glyphRight_, g.maxDx);
+      glyphBottom_ = std::max(glyphBottom_, g.maxDy);
+    }
   }
 }
 
 void PlotPainter::DrawText(QImage& image, const std::string& text, double x, double y) {
   const int ix = Round(x), iy = Round(y);
-  double pen = 0;
+  const int w = image.width(), h = image.height();
+  // A label wholly inside the picture is stamped without a test per glyph.
+  const bool inside = ix + glyphLeft_ >= 0 && iy + glyphTop_ >= 0 && iy + glyphBottom_ < h &&
+                      ix + static_cast<double>(text.size()) * maxAdvance_ + glyphRight_ < w;
+  auto* bits = reinterpret_cast<std::uint32_t*>(image.bits());
+  const int stride = image.bytesPerLine() / 4;
+  // The pen advances in 64ths of a pixel.
+  int pen = 32;
   for (unsigned char b : text) {
     const Stamp& g = glyphs_[b];
-    Put(image, g, ix + Round(pen), iy, true);
-    pen += g.advance;
+    const int gx = ix + (pen >> 6);
+    if (inside) {
+      std::uint32_t* base = bits + static_cast<std::ptrdiff_t>(iy) * stride + gx;
+      for (const std::int32_t off : g.offsets) base[off] = kInk;
+    } else {
+      Put(image, g, gx, iy, true);
+    }
+    pen += g.advance64;
   }
 }
 
@@ -278,17 +300,21 @@ void PlotPainter::Draw(QImage& image, const modPlot::View& view, const modPlot::
   const int stride = image.bytesPerLine() / 4;
   MakeSymbolStamps(view.SymbolSize, m.Sx, m.Sy, stride);
   MakeGlyphs(stride);
-  // Marks farther outside the picture than their symbol and labels reach are
-  // passed over.
+  // Marks whose symbol and labels cannot reach into the picture are passed
+  // over: a symbol reaches symbolReach_ around its mark, the labels start
+  // labelDx to its right and run right and down from their top left corners.
   const double labelDx = view.LabelDx * m.Sx, labelDy = view.LabelDy * m.Sy;
-  const double reach = symbolReach_ + std::abs(labelDx) + labelDy + fontHeight_ +
-                       static_cast<double>(longestLabel_) * maxAdvance_;
+  const double labels = static_cast<double>(longestLabel_) * maxAdvance_;
+  const double reachLeft = symbolReach_ + std::max(0.0, -labelDx);
+  const double reachRight = symbolReach_ + std::max(0.0, labelDx) + labels;
+  const double reachUp = symbolReach_ + std::max(0.0, labelDy);
+  const double reachDown = symbolReach_ + fontHeight_;
   const double w = image.width(), h = image.height();
   for (long n = 0; n < data.Count(); ++n) {
     if (!data.IsDrawn(n)) continue;
     const std::size_t k = static_cast<std::size_t>(n);
     const double x = m.X(data.PointEast[k]), y = m.Y(data.PointNorth[k]);
-    if (x < -reach || x > w + reach || y < -reach || y > h + reach) continue;
+    if (x < -reachRight || x > w + reachLeft || y < -reachDown || y > h + reachUp) continue;
     Put(image, symbolStamps_[kindOf_[k]], Round(x), Round(y), false);
     const double lx = x + labelDx;
     if (options.Numbers) DrawText(image, numberText_[k], lx, y - labelDy);

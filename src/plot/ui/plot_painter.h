@@ -67,7 +67,7 @@ class PlotPainter {
     std::vector<Pixel> pixels;
     std::vector<std::int32_t> offsets;  // dy * stride + dx, for the current stride
     int minDx = 0, maxDx = -1, minDy = 0, maxDy = -1;
-    double advance = 0;                 // characters: the pen's advance in pixels
+    int advance64 = 0;                  // characters: the pen's advance in 1/64 pixel
   };
   static void Extract(const QImage& img, int originX, int originY, Stamp& s);
   static void Restride(Stamp& s, int stride);
@@ -93,4 +93,6 @@ class PlotPainter {
   int glyphStride_ = -1;
   double maxAdvance_ = 0;
   int fontHeight_ = 0;
+  // The pixels of every glyph lie within these of its pen position.
+  int glyphLeft_ = 0, glyphTop_ = 0, glyphRight_ = 0, glyphBottom_ = 0;
 };
