@@ -136,7 +136,7 @@ std::vector<QPointF> Positions(frmPlot* p) {
 }
 
 // The baseline: one drawPoint per mark at its pixel.
-double Baseline(const std::vector<QPointF>& at) {
+double BaselineOnce(const std::vector<QPointF>& at) {
   QImage img(kWidth, kHeight, QImage::Format_RGB32);
   img.fill(Qt::white);
   QPainter painter(&img);
@@ -145,6 +145,15 @@ double Baseline(const std::vector<QPointF>& at) {
   for (const QPointF& q : at) painter.drawPoint(q);
   painter.end();
   return Seconds(Clock::now() - t0);
+}
+
+// The baseline's mean over runs of its own, timed before the operation's so
+// that neither finds the other's picture in the processor's caches.
+double Baseline(const std::vector<QPointF>& at) {
+  constexpr int kRuns = 10;
+  double total = 0;
+  for (int i = 0; i < kRuns; ++i) total += BaselineOnce(at);
+  return total / kRuns;
 }
 
 void BM_MakePlotFiles(benchmark::State& state) {
@@ -169,17 +178,16 @@ BENCHMARK(BM_MakePlotFiles)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_FitRedraw(benchmark::State& state) {
   frmPlot* p = Window(Big());
-  const std::vector<QPointF> at = Positions(p);
-  double base = 0, op = 0;
+  const double base = Baseline(Positions(p));
+  double op = 0;
   for (auto _ : state) {
-    base += Baseline(at);
     const auto t0 = Clock::now();
     p->Plot();
     const double t = Seconds(Clock::now() - t0);
     op += t;
     state.SetIterationTime(t);
   }
-  state.counters["x_baseline"] = op / base;
+  state.counters["x_baseline"] = op / static_cast<double>(state.iterations()) / base;
   state.counters["zoom"] = p->ZoomFactor;
   state.counters["marks"] = static_cast<double>(Big().marks);
 }
@@ -187,13 +195,12 @@ BENCHMARK(BM_FitRedraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_Pan(benchmark::State& state) {
   frmPlot* p = Window(Big());
-  const std::vector<QPointF> at = Positions(p);  // the baseline's: the marks at the fit
+  const double base = Baseline(Positions(p));  // the marks at the fit
   p->ZoomFactor = p->FitZoom + 2;
   p->Plot();
-  double base = 0, op = 0;
+  double op = 0;
   int side = 1;
   for (auto _ : state) {
-    base += Baseline(at);
     // A click half a view off centre, to the right and back to the left.
     const double x = p->CenterEast + side * p->CurrentView().Width / 2, y = p->CenterNorth;
     side = -side;
@@ -204,7 +211,7 @@ void BM_Pan(benchmark::State& state) {
     op += t;
     state.SetIterationTime(t);
   }
-  state.counters["x_baseline"] = op / base;
+  state.counters["x_baseline"] = op / static_cast<double>(state.iterations()) / base;
   state.counters["zoom"] = p->ZoomFactor;
 }
 BENCHMARK(BM_Pan)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -45,10 +45,10 @@ PlotMapping PlotMapping::Of(const modPlot::View& v, int width, int height) {
 
 void PlotPainter::SetMarks(const modPlot::PlotData& data) {
   kinds_.clear();
-  std::map<std::tuple<bool, modPlot::Rgb, bool, bool, modPlot::Rgb, bool, modPlot::Rgb, bool>, std::uint16_t> ids;
-  kindOf_.assign(static_cast<std::size_t>(data.Count()), 0);
-  numberText_.assign(static_cast<std::size_t>(data.Count()), {});
+  marks_.clear();
+  labelText_.clear();
   longestLabel_ = 0;
+  std::map<std::tuple<bool, modPlot::Rgb, bool, bool, modPlot::Rgb, bool, modPlot::Rgb, bool>, std::uint16_t> ids;
   modPlot::Rgb current = modPlot::kBlack;  // the marks are drawn after a black start
   for (long n = 0; n < data.Count(); ++n) {
     if (!data.IsDrawn(n)) continue;  // a mark not drawn leaves the colour alone
@@ -62,9 +62,17 @@ void PlotPainter::SetMarks(const modPlot::PlotData& data) {
       it = ids.emplace(key, static_cast<std::uint16_t>(kinds_.size())).first;
       kinds_.push_back(s);
     }
-    kindOf_[k] = it->second;
-    numberText_[k] = Calcs::Format(static_cast<double>(n), "###0");
-    longestLabel_ = std::max({longestLabel_, numberText_[k].size(), data.PointPid[k].size(), data.PointDesig[k].size()});
+    // A PID and a designation are at most 6 and 30 characters (their columns).
+    const std::string number = Calcs::Format(static_cast<double>(n), "###0");
+    const std::string_view pid = std::string_view(data.PointPid[k]).substr(0, 255);
+    const std::string_view desig = std::string_view(data.PointDesig[k]).substr(0, 255);
+    marks_.push_back({data.PointEast[k], data.PointNorth[k], static_cast<std::uint32_t>(labelText_.size()),
+                      it->second, static_cast<std::uint8_t>(number.size()), static_cast<std::uint8_t>(pid.size()),
+                      static_cast<std::uint8_t>(desig.size())});
+    labelText_ += number;
+    labelText_ += pid;
+    labelText_ += desig;
+    longestLabel_ = std::max({longestLabel_, number.size(), pid.size(), desig.size()});
   }
   stampSize_ = -1;  // new kinds: the stamps are made again
 }
@@ -105,11 +113,11 @@ void PlotPainter::Restride(Stamp& s, int stride) {
   for (std::size_t i = 0; i < s.pixels.size(); ++i) s.offsets[i] = s.pixels[i].dy * stride + s.pixels[i].dx;
 }
 
-void PlotPainter::Put(QImage& image, const Stamp& s, int x, int y, bool glyph) {
-  const int w = image.width(), h = image.height();
+void PlotPainter::Put(const Target& t, const Stamp& s, int x, int y, bool glyph) {
+  const int w = t.width, h = t.height;
   if (s.pixels.empty() || x + s.maxDx < 0 || x + s.minDx >= w || y + s.maxDy < 0 || y + s.minDy >= h) return;
-  auto* bits = reinterpret_cast<std::uint32_t*>(image.bits());
-  const int stride = image.bytesPerLine() / 4;
+  std::uint32_t* const bits = t.bits;
+  const std::ptrdiff_t stride = t.stride;
   if (x + s.minDx >= 0 && x + s.maxDx < w && y + s.minDy >= 0 && y + s.maxDy < h) {
     std::uint32_t* base = bits + static_cast<std::ptrdiff_t>(y) * stride + x;
     const std::int32_t* off = s.offsets.data();
@@ -223,14 +231,14 @@ void PlotPainter::MakeGlyphs(int stride) {
   }
 }
 
-void PlotPainter::DrawText(QImage& image, const std::string& text, double x, double y) {
+void PlotPainter::DrawText(const Target& t, std::string_view text, double x, double y) {
   const int ix = Round(x), iy = Round(y);
-  const int w = image.width(), h = image.height();
+  const int w = t.width, h = t.height;
   // A label wholly inside the picture is stamped without a test per glyph.
   const bool inside = ix + glyphLeft_ >= 0 && iy + glyphTop_ >= 0 && iy + glyphBottom_ < h &&
                       ix + static_cast<double>(text.size()) * maxAdvance_ + glyphRight_ < w;
-  auto* bits = reinterpret_cast<std::uint32_t*>(image.bits());
-  const int stride = image.bytesPerLine() / 4;
+  std::uint32_t* const bits = t.bits;
+  const std::ptrdiff_t stride = t.stride;
   // The pen advances in 64ths of a pixel.
   int pen = 32;
   for (unsigned char b : text) {
@@ -240,7 +248,7 @@ void PlotPainter::DrawText(QImage& image, const std::string& text, double x, dou
       std::uint32_t* base = bits + static_cast<std::ptrdiff_t>(iy) * stride + gx;
       for (const std::int32_t off : g.offsets) base[off] = kInk;
     } else {
-      Put(image, g, gx, iy, true);
+      Put(t, g, gx, iy, true);
     }
     pen += g.advance64;
   }
@@ -310,15 +318,16 @@ void PlotPainter::Draw(QImage& image, const modPlot::View& view, const modPlot::
   const double reachUp = symbolReach_ + std::max(0.0, labelDy);
   const double reachDown = symbolReach_ + fontHeight_;
   const double w = image.width(), h = image.height();
-  for (long n = 0; n < data.Count(); ++n) {
-    if (!data.IsDrawn(n)) continue;
-    const std::size_t k = static_cast<std::size_t>(n);
-    const double x = m.X(data.PointEast[k]), y = m.Y(data.PointNorth[k]);
+  const Target t{reinterpret_cast<std::uint32_t*>(image.bits()), image.bytesPerLine() / 4, image.width(),
+                 image.height()};
+  for (const Mark& mk : marks_) {
+    const double x = m.X(mk.east), y = m.Y(mk.north);
     if (x < -reachRight || x > w + reachLeft || y < -reachDown || y > h + reachUp) continue;
-    Put(image, symbolStamps_[kindOf_[k]], Round(x), Round(y), false);
+    Put(t, symbolStamps_[mk.kind], Round(x), Round(y), false);
     const double lx = x + labelDx;
-    if (options.Numbers) DrawText(image, numberText_[k], lx, y - labelDy);
-    if (options.Designations) DrawText(image, data.PointDesig[k], lx, y);
-    if (options.Pids) DrawText(image, data.PointPid[k], lx, y - labelDy);
+    const char* text = labelText_.data() + mk.text;
+    if (options.Numbers) DrawText(t, {text, mk.number}, lx, y - labelDy);
+    if (options.Designations) DrawText(t, {text + mk.number + mk.pid, mk.desig}, lx, y);
+    if (options.Pids) DrawText(t, {text + mk.number, mk.pid}, lx, y - labelDy);
   }
 }

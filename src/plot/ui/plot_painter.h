@@ -3,19 +3,21 @@
 // from the loaded plot data and one view.
 //
 // The ticks and towns are painted with QPainter. The marks are too many for a
-// QPainter call per line and per label (a file of 100,000 marks redraws in
-// well under a second this way, and a pan in a few milliseconds): QPainter
-// paints each kind of symbol once per drawing, and each character of the label
-// font once per font, into small images, and the marks are stamped from those
-// pixels in their drawing order. The picture is the one QPainter would draw,
-// but for a pixel of rounding here and there: cosmetic one-pixel lines, no
-// antialiasing, texts by their top left corner, the symbols of a mark over
-// those of the marks before it.
+// QPainter call per line and per label (a file of 100,000 marks would take
+// about a second to redraw, at every zoom and pan): QPainter paints each kind
+// of symbol once per drawing, and each character of the label font once per
+// font, into small images, and the marks are stamped from those pixels in
+// their drawing order (about 35 ms for 100,000 marks, and a pan draws only the
+// marks that reach into the view). The picture is the one QPainter would
+// draw, but for a pixel of rounding here and there: cosmetic one-pixel lines,
+// no antialiasing, texts by their top left corner, the symbols and labels of a
+// mark over those of the marks before it.
 #include <QImage>
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plot/plot_files.h"
@@ -50,7 +52,8 @@ class PlotPainter {
   double FontPoints() const { return points_; }
 
   // Clears the image to white and draws ticks (when zone is given and the
-  // option is on), towns and marks for the view.
+  // option is on), the towns of data and the marks of the last SetMarks for
+  // the view.
   void Draw(QImage& image, const modPlot::View& view, const modPlot::PlotData& data, const Options& options,
             const modVornex::PlotZone* zone, int tickInterval);
 
@@ -71,14 +74,30 @@ class PlotPainter {
   };
   static void Extract(const QImage& img, int originX, int originY, Stamp& s);
   static void Restride(Stamp& s, int stride);
-  static void Put(QImage& image, const Stamp& s, int x, int y, bool glyph);
+  // The pixels of the picture being stamped.
+  struct Target {
+    std::uint32_t* bits;
+    std::ptrdiff_t stride;  // in pixels
+    int width, height;
+  };
+  static void Put(const Target& t, const Stamp& s, int x, int y, bool glyph);
   void MakeSymbolStamps(long symbolSize, double sx, double sy, int stride);
   void MakeGlyphs(int stride);
-  void DrawText(QImage& image, const std::string& text, double x, double y);
+  void DrawText(const Target& t, std::string_view text, double x, double y);
 
   std::vector<modPlot::MarkSymbol> kinds_;   // distinct symbols
-  std::vector<std::uint16_t> kindOf_;        // per point number
-  std::vector<std::string> numberText_;      // per point number, "###0"
+  // The marks drawn, in drawing order, with what a drawing reads of them
+  // side by side (a scan over them meets few cache misses): position, kind of
+  // symbol, and where their label texts start in labelText_ (number "###0",
+  // PID, designation, one after the other) and their lengths.
+  struct Mark {
+    double east, north;
+    std::uint32_t text;
+    std::uint16_t kind;
+    std::uint8_t number, pid, desig;
+  };
+  std::vector<Mark> marks_;
+  std::string labelText_;
   std::size_t longestLabel_ = 0;
 
   std::vector<Stamp> symbolStamps_;
