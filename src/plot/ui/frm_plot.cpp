@@ -241,7 +241,7 @@ void frmPlot::Plot() {
                      Text::Val(Cp1252::FromQString(Setting(QStringLiteral("PlotFontSize"), QStringLiteral("8")))));
     Render();
   } catch (const std::exception& e) {
-    Ui::MsgBox(QString::fromLocal8Bit(e.what()), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
+    Ui::MsgBox(Ui::CoreText(e.what()), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
   }
   plotting_ = false;
 }
@@ -462,7 +462,7 @@ void frmPlot::ShowPhoto(const std::string& Pid, const std::string& Designation) 
     }
     Ui::ShowModal(viewer);
   } catch (const std::exception& e) {
-    Ui::MsgBox(QString::fromLocal8Bit(e.what()), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
+    Ui::MsgBox(Ui::CoreText(e.what()), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
   }
 }
 
@@ -481,7 +481,7 @@ void frmPlot::mnuDSht_Click() {
     v->SetTextBytes(text);
     v->ShowModal();
   } catch (const std::exception& e) {
-    Ui::MsgBox(QString::fromLocal8Bit(e.what()), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
+    Ui::MsgBox(Ui::CoreText(e.what()), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
   }
 }
 
@@ -544,7 +544,7 @@ void frmPlot::mnuDelete_Click() {
     ZoomFactor = keepZoom;
     Plot();
   } catch (const std::exception& e) {
-    Ui::MsgBox(QString::fromLocal8Bit(e.what()), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
+    Ui::MsgBox(Ui::CoreText(e.what()), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
   }
 }
 
@@ -588,7 +588,7 @@ void frmPlot::mnuPrint_Click() {
     if (!Printer::PrintImage(printer, picture_, /*landscape=*/true, err))
       Ui::MsgBox(Ui::CoreText(err), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
   } catch (const std::exception& e) {
-    Ui::MsgBox(QString::fromLocal8Bit(e.what()), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
+    Ui::MsgBox(Ui::CoreText(e.what()), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
   }
 }
 

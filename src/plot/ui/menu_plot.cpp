@@ -87,7 +87,7 @@ void frmMain::mnuOpenMap_Click() {
     Settings::SaveSetting(QStringLiteral("Settings"), QStringLiteral("LastMapFile"), MapFile);
     LoadMapImage();
   } catch (const std::exception& e) {
-    Ui::MsgBox(QString::fromLocal8Bit(e.what()), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
+    Ui::MsgBox(Ui::CoreText(e.what()), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
   }
 }
 
@@ -166,6 +166,6 @@ void frmMain::mnuPlot_Click() {
     plot->raise();
     plot->activateWindow();
   } catch (const std::exception& e) {
-    Ui::MsgBox(QString::fromLocal8Bit(e.what()), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
+    Ui::MsgBox(Ui::CoreText(e.what()), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
   }
 }
