@@ -35,6 +35,7 @@ void CheckLoadFiles(const std::string& programFolder, std::string& ErrMsg) {
   for (std::string* v : {&Config::IniCountry, &Config::IniState, &Config::IniGroup, &Config::IniAgency,
                          &Config::IniCOP, &Config::IniUnits, &Config::IniHemi1, &Config::IniHemi2})
     v->clear();
+  Config::WebService.clear();
   g_sawA = g_sawE2 = false;
 
   const std::string iniPath = program + "/Kormanet.ini";
@@ -78,6 +79,9 @@ void CheckLoadFiles(const std::string& programFolder, std::string& ErrMsg) {
       Config::IniHemi1 = value;
     } else if (key == "HEMI2=") {
       Config::IniHemi2 = value;
+    } else if (key == "WEB SERVICE=") {
+      // An address keeps its case.
+      Config::WebService = raw;
     }
   }
   const double e2 = Config::EllipsoidE2;

@@ -12,9 +12,9 @@
 //
 // Lines are split at CR LF; a key is the text up to and including the first "=",
 // compared upper-cased; values are upper-cased except those of the path keys
-// (SUPPORT FILE PATH=, HELP FILE=), which keep their case. A relative path value
-// is taken from the program folder; an empty support path leaves the program
-// folder. A key given twice keeps its last value.
+// (SUPPORT FILE PATH=, HELP FILE=) and of WEB SERVICE=, which keep their case.
+// A relative path value is taken from the program folder; an empty support
+// path leaves the program folder. A key given twice keeps its last value.
 void CheckLoadFiles(const std::string& programFolder, std::string& ErrMsg);
 
 // After CheckLoadFiles: one line per unusable ellipsoid key of Kormanet.ini

@@ -16,6 +16,9 @@ inline double EllipsoidEp2 = 0.0;
 // Defaults for pickers and records.
 inline std::string IniState, IniCountry, IniHemi1, IniHemi2;
 inline std::string IniGroup, IniAgency, IniCOP, IniUnits;
+// The agency web service's address (WEB SERVICE=), as written: scheme, host
+// and optional port. Empty when the key is absent or empty.
+inline std::string WebService;
 
 // Full path of a support file: SupportPath and name joined with one separator;
 // the name is matched without regard to case against the files present.
