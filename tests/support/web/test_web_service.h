@@ -1,0 +1,158 @@
+#pragma once
+// A stand-in for the agency's web service on 127.0.0.1, for the tests of the
+// web updates and for `make demo-web`. It runs a QTcpServer on a thread of its
+// own (a blocking fetch on the test's thread is answered meanwhile), on a free
+// port, from construction to destruction; it speaks plain HTTP/1.1 and closes
+// every connection after its answer.
+//
+//   testsupport::TestWebService web;              // started
+//   Config::WebService = web.BaseUrl();           // "http://127.0.0.1:<port>"
+//   web.Push("/cgi-bin/ds_pids.prl", {});         // first answer: 200, empty body
+//   web.Push("/cgi-bin/ds_pids.prl", testsupport::WebReply::Page("...INPUT INCOMPLETE..."));
+//   web.RequireLogin("surveyor", "s3cret");       // 401 until both match
+//   ... run the command ...
+//   web.Requests("/cgi-bin/ds_pids.prl")[1].Value("3")   // "AB1234"
+//
+// How a request is answered, first match wins:
+//   1. without the credentials of RequireLogin: 401 with a Basic realm and a
+//      page saying "Unauthorized";
+//   2. the next scripted reply queued for the path (Push), consumed;
+//   3. the route of the path (SetRoute, or a built-in data route below);
+//   4. 404.
+//
+// Built-in data routes over generated marks (webdata below), shaped by Data():
+//   /cgi-bin/get_mark_list.prl   1=COUNTY&2=ST&3=FIPS&4=code: a station list of
+//                                the county (any county), rows "|....|"
+//   /cgi-bin/ds_pids.prl         k=PID pairs: the datasheets of the valid PIDs,
+//                                in request order, wrapped in every kind of page
+//                                line the merge's filter drops
+// A new command's path gets its route with SetRoute.
+#include <QtGlobal>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testsupport {
+
+// A request as the service saw it.
+struct WebRequest {
+  std::string target;  // the raw request target, "/path?query"
+  std::string path;
+  // The query pairs decoded as a CGI reader decodes them ("+" a blank, %XX a byte).
+  std::vector<std::pair<std::string, std::string>> pairs;
+  std::string authorization;  // the Authorization header; empty when none
+  // The value of the first pair with this key; empty when none.
+  std::string Value(const std::string& key) const;
+};
+
+// An answer.
+struct WebReply {
+  int status = 200;
+  std::string body;
+  int delayMs = 0;    // answered after this long (a slow service)
+  // The connection is reset in the middle of the answer (after its head and
+  // what there is of its body). A connection closed before any answer would
+  // not do: the HTTP client sends a GET once more then.
+  bool drop = false;
+  static WebReply Page(std::string body, int status = 200) {
+    WebReply r;
+    r.status = status;
+    r.body = std::move(body);
+    return r;
+  }
+  static WebReply Dropped() {
+    WebReply r = Page("<HTML><BODY>partial");
+    r.drop = true;
+    return r;
+  }
+  static WebReply Slow(std::string body, int delayMs) {
+    WebReply r = Page(std::move(body));
+    r.delayMs = delayMs;
+    return r;
+  }
+};
+
+// What the built-in data routes give.
+struct WebDataOptions {
+  bool crlf = false;           // line ends: CR LF, else LF
+  int stationsPerCounty = 40;  // rows of a county list
+  bool noise = true;           // page lines the merge's filter drops
+  std::set<std::string> withheld;  // PIDs whose datasheet ds_pids leaves out
+};
+
+class TestWebService {
+ public:
+  using Route = std::function<WebReply(const WebRequest&)>;
+
+  // Starts on 127.0.0.1 at port (0: a free port).
+  explicit TestWebService(quint16 port = 0);
+  ~TestWebService();
+  TestWebService(const TestWebService&) = delete;
+  TestWebService& operator=(const TestWebService&) = delete;
+
+  quint16 Port() const { return port_; }
+  std::string BaseUrl() const;
+
+  void Push(const std::string& path, WebReply reply);
+  void SetRoute(const std::string& path, Route route);
+  void RequireLogin(const std::string& user, const std::string& password);
+  // The options of the built-in data routes (set them before the requests).
+  void SetData(const WebDataOptions& options);
+  WebDataOptions Data() const;
+
+  std::vector<WebRequest> Requests() const;
+  std::vector<WebRequest> Requests(const std::string& path) const;
+  void ClearLog();
+
+  // Answers one request (the server thread calls it).
+  WebReply Answer(const WebRequest& request);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  quint16 port_ = 0;
+  mutable std::mutex mutex_;
+  std::map<std::string, std::vector<WebReply>> queues_;
+  std::map<std::string, Route> routes_;
+  std::string user_, password_;
+  WebDataOptions data_;
+  std::vector<WebRequest> log_;
+};
+
+// The generated data of the built-in routes, for tests that build their own replies.
+namespace webdata {
+
+struct Station {
+  std::string pid;
+  char hOrder = '.';  // "." none
+  char vOrder = '.';
+  std::string designation;
+};
+
+// The stations of a county: deterministic from state and FIPS code, PIDs
+// unique within the county, order codes varied ("." for some).
+std::vector<Station> CountyStations(const std::string& state, const std::string& fips, int count);
+// One row of a COUNTY list: "|....|", PID, the order codes in columns 14 and
+// 16, the designation from column 52.
+std::string StationRow(const Station& s);
+// A COUNTY list page: heading lines, the rows, closing lines.
+std::string CountyListReply(const std::vector<Station>& stations, bool crlf = false);
+// The datasheet text of a generated mark (CR LF lines), deterministic from its PID.
+std::string DatasheetOf(const std::string& pid);
+// A ds_pids page with the datasheets of pids (those that are valid PIDs and
+// not withheld), in order.
+std::string DatasheetsReply(const std::vector<std::string>& pids, const WebDataOptions& options);
+// Converts CR LF to LF unless crlf.
+std::string LineEnds(const std::string& text, bool crlf);
+// County names for the generated datasheets, read from the lines of a
+// Country.dat text ("COUNTY " + FIPS code where none is known).
+void LoadCountyNames(const std::string& countryText);
+
+}  // namespace webdata
+
+}  // namespace testsupport
