@@ -1,0 +1,98 @@
+#pragma once
+// What every web command of the program shares: the web-service check, the
+// fetch (the one HTTP client, the login dialog, the waits and the progress
+// dialog behind the core fetchers of webimport/web_fetch.h), the mouse
+// pointer, the state pick, the station-count step, the download and merge,
+// and the failure handler.
+//
+// A web command runs so (the county update, menu_webimport.cpp, is the model):
+//
+//   Pump::BusyGuard busy; if (!busy.acquired()) return;
+//   WebCommands::CommandScope scope;               // pointer and dialog put back at every end
+//   try {
+//     if (!WebCommands::CheckWebService()) return;  // always first
+//     std::string reply, err;
+//     WebImport::GetURL(WebCommands::Fetch(), request, reply, err);   // or GetInternetData
+//     ...
+//     if (!WebCommands::ConfirmStationCount(n, WebImport::FewerStationsMessage(n))) return;
+//     WebCommands::ReplaceDatasheets(pids, n, skipped, WebImport::ReplaceOptions::ByCounty());
+//   } catch (const std::exception& e) {
+//     WebCommands::ShowFailure(e);                   // "Error N", critical icon
+//   }
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include "webimport/datasheet_merge.h"
+#include "webimport/web_fetch.h"
+
+namespace WebCommands {
+
+// The check every web command runs first: WEB SERVICE= of Kormanet.ini must
+// name a usable address. Otherwise shows why (OK, exclamation icon, program
+// title) and returns false: the command ends. On success the HTTP client
+// sends its requests there.
+bool CheckWebService();
+
+// The fetchers' client and host in this program: Http::Inet1 (transport
+// failures thrown as WebImport::TransportFailure), frmLogin, Clock::Wait, the
+// pointer below and the bar and second line of dlgProcessing.
+WebImport::Fetch& Fetch();
+
+// The hourglass pointer and back to the normal one (each idempotent).
+void WaitPointer();
+void DefaultPointer();
+
+// Puts the pointer back and hides the progress dialog when a command ends,
+// however it ends.
+class CommandScope {
+ public:
+  CommandScope() = default;
+  ~CommandScope();
+  CommandScope(const CommandScope&) = delete;
+  CommandScope& operator=(const CommandScope&) = delete;
+};
+
+// Country.dat in the program folder (found without regard to case): the file
+// of the county and CORS updates. The towns download reads the copy in the
+// support folder instead (Config::SupportFile).
+std::string ProgramCountryFile();
+
+// The state pick: frmOptions filled with the RB entries of countryFile,
+// preset with the ini file's STATE=, caption "Select State:". state: the first
+// two characters of the chosen text, empty when the user gave up. False (err
+// "File not found: " + path) when the file cannot be read.
+bool PickState(const std::string& countryFile, std::string& state, std::string& err);
+
+// The station-count step: above 1000 stations limitMessage (program title, OK),
+// none "No stations found!" (critical, "Import From Internet"), else the
+// question " N stations found." / "Continue?" (Yes, No; "Get Descriptions from
+// ORV"). True to go on; the pointer is set to normal at each stop.
+bool ConfirmStationCount(long count, const std::string& limitMessage);
+
+// Downloads the datasheets of pids (count of them; blank entries allowed) and
+// merges them into the open datasheet file (frmMain::DatFile and IndexFile)
+// through WebImport::MergeReply; shows the progress, the failures and the
+// final report as options say. skipped: the stations the selection refused.
+// A transport failure is thrown, for the command's failure handler; the file
+// is untouched then.
+void ReplaceDatasheets(const std::vector<std::string>& pids, long count, long skipped,
+                       const WebImport::ReplaceOptions& options);
+
+// The failure handler of a web command: the normal pointer, the progress
+// dialog hidden, the description under "Error " + number (critical icon).
+// Numbers: a transport failure's, kFileNotFoundNumber for a missing file.
+inline constexpr int kFileNotFoundNumber = 53;
+void ShowFailure(int number, const QString& description);
+void ShowFailure(const std::exception& e);
+
+// The failure a command raises for a missing support file.
+class FileNotFound : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace WebCommands
