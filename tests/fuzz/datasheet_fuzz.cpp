@@ -4,7 +4,12 @@
 // is a fault.
 //
 // An input whose first byte is 0xF1 to 0xF4 goes to the readers of the
-// hand-held GPS files instead (FuzzHandheldFiles).
+// hand-held GPS files instead (FuzzHandheldFiles). An input whose first byte is
+// 0x01 is a reply of the agency's web service (the rest of the input), through
+// the readers of the web updates (ReplyReaders): the page markers the fetchers
+// sort by, the station-list rows, the datasheet merge's line split and filter
+// and the merge itself into a small datasheet file, the county file readers
+// and the web service address.
 #include <unistd.h>
 
 #include <cstddef>
@@ -17,12 +22,18 @@
 #include "common/config.h"
 #include "common/text.h"
 #include "datasheet/datasheet_parser.h"
+#include "datasheet/datasheet_store.h"
 #include "datasheet/mark_index.h"
 #include "handheld/delimited_to_hh.h"
 #include "handheld/garmin_to_hh.h"
 #include "handheld/gpx_to_hh.h"
 #include "handheld/hh_record.h"
 #include "handheld/text_positions.h"
+#include "webimport/country_file.h"
+#include "webimport/datasheet_merge.h"
+#include "webimport/station_list.h"
+#include "webimport/web_fetch.h"
+#include "webimport/web_service.h"
 
 namespace {
 
@@ -112,11 +123,94 @@ bool FuzzHandheldFiles(const std::uint8_t* data, std::size_t size) {
   return true;
 }
 
+// The progress dialog, unseen.
+struct QuietView : WebImport::MergeView {
+  long max = 0, value = 0;
+  void SetBar(long maximum, long v) override {
+    if (maximum >= 0) max = maximum;
+    value = v;
+  }
+  long BarValue() override { return value; }
+  long BarMaximum() override { return max; }
+  void ShowBar(bool) override {}
+  void SetLines(const std::string&, const std::string&) override {}
+  void Show() override {}
+  void Hide() override {}
+  void Refresh() override {}
+  void DoEvents() override {}
+  modVornex::Progress* Store() override { return nullptr; }
+};
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The readers of the web updates over one reply.
+void ReplyReaders(Work& work, const std::string& reply) {
+  using namespace WebImport;
+  // Page markers: the two sortings agree where they must.
+  const ReplyClass exact = ClassifyExact(reply), any = ClassifyAnyCase(reply);
+  if ((exact == ReplyClass::Empty) != reply.empty() || (any == ReplyClass::Empty) != reply.empty()) __builtin_trap();
+  if ((exact == ReplyClass::Unauthorized) != (any == ReplyClass::Unauthorized)) __builtin_trap();
+  if (exact == ReplyClass::InputIncomplete && any != ReplyClass::InputIncomplete) __builtin_trap();
+
+  // Station-list rows.
+  for (const std::string& item : CountyStationItems(reply)) {
+    if (item.size() < 12 || item.size() > 42 || !WriteDesc::IsValidPid(ItemPid(item))) __builtin_trap();
+  }
+  const std::vector<std::string_view> lines = SplitReplyLines(reply);
+  for (std::string_view line : lines) {
+    const MarkListRow row = ReadRow(line);
+    if (row.Pid.size() != 6 || row.Designation.size() > 30) __builtin_trap();
+    if (StationItem(line).size() < 12) __builtin_trap();
+    (void)IsCountyRow(line);
+  }
+
+  // The merge's split and filter, then the merge into a small datasheet file.
+  const ReplyDatasheets sheets = ReadReply(reply);
+  if (sheets.lines.size() != lines.size() || sheets.first > lines.size()) __builtin_trap();
+  for (std::size_t i = 0; i < sheets.lines.size(); ++i)
+    if (sheets.Written(i) && (DropReplyLine(sheets.lines[i]) || i < sheets.first)) __builtin_trap();
+  for (const std::string& pid : sheets.pids)
+    if (pid.empty()) __builtin_trap();
+  if (reply.size() <= 4096) {
+    static const std::string base =
+        "1      header\r\n AB0001  PID         -  AB0001\r\n AB0001  HORZ ORDER  -  FIRST\r\n"
+        "1      header\r\n AB0002  PID         -  AB0002\r\n";
+    WriteFile(work.Dat, base);
+    std::string err;
+    if (!modVornex::CreateIndex(work.Dat, work.Ndx, err)) __builtin_trap();
+    std::vector<std::string> pids = {"AB0001", "  "};
+    for (const std::string& p : sheets.pids) pids.push_back(p);
+    QuietView view;
+    const MergeResult r = MergeReply(work.Dat, work.Ndx, reply, pids, ReplaceOptions::ByCounty(), view);
+    if (r.outcome == MergeResult::Outcome::Merged) {
+      const auto& il = modVornex::IndexLines;
+      if (il.empty() || modVornex::LineOffset(il.back()) != std::filesystem::file_size(work.Dat)) __builtin_trap();
+    } else if (r.outcome != MergeResult::Outcome::NoData && r.outcome != MergeResult::Outcome::Failed) {
+      __builtin_trap();
+    }
+    std::string title;
+    (void)FinalReport(ReplaceOptions::ByCounty(), static_cast<long>(pids.size()), 1, r.missing, title);
+  }
+
+  // The county file readers and the address check.
+  for (const std::string& state : StateEntries(reply)) (void)CountyEntries(reply, StateOfEntry(state));
+  WebServiceAddress address;
+  std::string message;
+  if (ParseWebService(reply.substr(0, 300), address, message) && address.host.empty()) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Work work;
   if (FuzzHandheldFiles(data, size)) return 0;
+  if (size > 0 && data[0] == 0x01) {
+    ReplyReaders(work, std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+    return 0;
+  }
   std::string text(reinterpret_cast<const char*>(data), size);
 
   // The export's road: split, find the datasheets, clear and parse each. The

@@ -1,4 +1,5 @@
-# The datasheet fuzz target, built with clang++ (libFuzzer, ASan, UBSan) by its
+# The datasheet fuzz target (datasheet texts, and the web service's replies
+# read by the web updates), built with clang++ (libFuzzer, ASan, UBSan) by its
 # script and run for 30 seconds over a copy of the seed corpus. Skipped where
 # clang++ is missing.
 add_test(NAME fuzz.datasheet

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds the datasheet fuzz target with libFuzzer, AddressSanitizer and UBSan and
+# Builds the datasheet and web-reply fuzz target with libFuzzer, AddressSanitizer and UBSan and
 # runs it over a copy of the committed seed corpus, to which the hand-held file
 # fixtures are added behind their selector bytes (see datasheet_fuzz.cpp).
 #   run_fuzz.sh <source dir> <work dir> <seconds>
@@ -22,7 +22,7 @@ if ! "$CXX" -std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -fno-san
     -DKN_SUPPORT_DIR_DEFAULT="\"$SRC/support\"" \
     -I"$SRC/src" "$SRC/tests/fuzz/datasheet_fuzz.cpp" \
     "$SRC"/src/common/*.cpp "$SRC"/src/datasheet/*.cpp "$SRC"/src/geodesy/*.cpp \
-    "$SRC"/src/handheld/*.cpp $QT_CORE_FLAGS \
+    "$SRC"/src/handheld/*.cpp "$SRC"/src/webimport/*.cpp $QT_CORE_FLAGS \
     -o "$BIN"; then
   # A missing fuzzer runtime is a machine without the tools, not a fault.
   if ! echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long){return 0;}' |
