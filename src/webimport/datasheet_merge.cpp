@@ -1,13 +1,14 @@
 #include "webimport/datasheet_merge.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <set>
-#include <system_error>
 #include <unistd.h>
 
+#include "common/cr_scan.h"
 #include "common/text.h"
 #include "common/user_file.h"
 #include "datasheet/datasheet_store.h"
@@ -71,62 +72,125 @@ std::string PidLineValue(std::string_view line) {
   return Text::Trim(line.substr(24, 6));
 }
 
-std::string SysError(const std::string& what) { return what + ": " + std::strerror(errno); }
+// Lines written as the store's compress writes them: a line ends at a CR or a
+// CR LF pair (a lone LF stays inside it); line feeds and trailing blanks are
+// removed, a line left empty is dropped, every other line ends with CR LF.
+class CompressedLines {
+ public:
+  explicit CompressedLines(UserFile::Writer& out) : out_(out) { buf_.reserve(kFlushAt + 4096); }
 
-// Appends the written lines of the reply to the work copy, each with CR LF, and
-// advances the bar once per 100 lines.
-bool AppendLines(const std::string& work, const ReplyDatasheets& sheets, MergeView& view, std::string& err) {
-  const int fd = ::open(work.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+  // Bytes of the text, in order.
+  bool Feed(const char* d, std::size_t n, std::string& err) {
+    std::size_t i = 0;
+    if (skipLf_ && n > 0) {
+      skipLf_ = false;
+      if (d[0] == '\n') i = 1;
+    }
+    std::size_t start = i;
+    bool ok = true;
+    Text::ForEachCr(d, i, n, [&](std::size_t cr) {
+      if (!ok || cr < start) return;
+      if (carry_.empty()) {
+        Line(d + start, cr - start);
+      } else {
+        carry_.append(d + start, cr - start);
+        Line(carry_.data(), carry_.size());
+        carry_.clear();
+      }
+      start = cr + 1;
+      if (start < n) {
+        if (d[start] == '\n') ++start;
+      } else {
+        skipLf_ = true;
+      }
+      if (buf_.size() >= kFlushAt) ok = Flush(err);
+    });
+    if (!ok) return false;
+    carry_.append(d + start, n - start);
+    return true;
+  }
+  // The end of a text: an unfinished last line is a line.
+  void EndText() {
+    if (!carry_.empty()) Line(carry_.data(), carry_.size());
+    carry_.clear();
+    skipLf_ = false;
+  }
+  bool Flush(std::string& err) {
+    if (!out_.Write(buf_, err)) return false;
+    buf_.clear();
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kFlushAt = 1 << 20;
+  void Line(const char* p, std::size_t n) {
+    const std::size_t mark = buf_.size();
+    if (std::memchr(p, '\n', n)) {
+      for (std::size_t k = 0; k < n; ++k)
+        if (p[k] != '\n') buf_ += p[k];
+    } else {
+      buf_.append(p, n);
+    }
+    std::size_t end = buf_.size();
+    while (end > mark && buf_[end - 1] == ' ') --end;
+    buf_.resize(end);
+    if (end > mark) buf_ += "\r\n";
+  }
+  UserFile::Writer& out_;
+  std::string buf_, carry_;
+  bool skipLf_ = false;
+};
+
+// The byte range [begin, end) (0-based) of an old datasheet left out.
+struct Extent {
+  std::uint64_t begin = 0, end = 0;
+  bool operator<(const Extent& o) const { return begin < o.begin; }
+};
+
+// Streams the datasheet file into lines, leaving out the extents (sorted, not
+// overlapping).
+bool CopyOldFile(const std::string& datFile, const std::vector<Extent>& skip, CompressedLines& lines,
+                 std::string& err) {
+  const int fd = ::open(datFile.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    err = kDatOpenWrite + "\r\n" + SysError(work);
+    if (errno == ENOENT && skip.empty()) return true;  // named, not yet created
+    err = kDatWrite + "\r\n" + datFile + ": " + std::strerror(errno);
     return false;
   }
-  std::string buf;
-  auto flush = [&]() {
-    const char* p = buf.data();
-    std::size_t left = buf.size();
-    while (left > 0) {
-      const ssize_t w = ::write(fd, p, left);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) {
-        if (w == 0) errno = EIO;
+  std::vector<char> buf(1 << 20);
+  std::uint64_t at = 0;
+  std::size_t next = 0;  // the first extent not yet passed
+  for (;;) {
+    const ssize_t n = ::read(fd, buf.data(), buf.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      err = kDatWrite + "\r\n" + datFile + ": " + std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    const std::uint64_t end = at + static_cast<std::uint64_t>(n);
+    std::uint64_t from = at;
+    while (from < end) {
+      while (next < skip.size() && skip[next].end <= from) ++next;
+      std::uint64_t to = end;
+      if (next < skip.size()) {
+        if (skip[next].begin <= from) {
+          from = std::min(end, skip[next].end);
+          continue;
+        }
+        to = std::min(end, skip[next].begin);
+      }
+      if (!lines.Feed(buf.data() + (from - at), static_cast<std::size_t>(to - from), err)) {
+        ::close(fd);
         return false;
       }
-      p += w;
-      left -= static_cast<std::size_t>(w);
+      from = to;
     }
-    buf.clear();
-    return true;
-  };
-  auto failed = [&]() {
-    err = kDatWrite + "\r\n" + SysError(work);
-    ::close(fd);
-    return false;
-  };
-  // A file whose last line has no line end would have the first new line joined to it.
-  const off_t size = ::lseek(fd, 0, SEEK_END);
-  if (size > 0) {
-    char last = 0;
-    if (::pread(fd, &last, 1, size - 1) != 1) return failed();
-    if (last != '\n' && last != '\r') buf += "\r\n";
+    at = end;
   }
-  constexpr std::size_t kFlushAt = 1 << 20;
-  for (std::size_t i = 0; i < sheets.lines.size(); ++i) {
-    if (sheets.Written(i)) {
-      buf.append(sheets.lines[i]);
-      buf += "\r\n";
-      if (buf.size() >= kFlushAt && !flush()) return failed();
-    }
-    if (i % 100 == 0 && view.BarMaximum() > view.BarValue()) {
-      view.SetBar(-1, view.BarValue() + 1);
-      view.Refresh();
-    }
-  }
-  if (!flush()) return failed();
-  if (::close(fd) != 0) {
-    err = kDatWrite + "\r\n" + SysError(work);
-    return false;
-  }
+  ::close(fd);
+  lines.EndText();
   return true;
 }
 
@@ -203,36 +267,30 @@ MergeResult MergeReply(const std::string& datFile, const std::string& indexFile,
   }
   for (const std::string& pid : requested) r.missing += inReply.count(pid) ? 0 : 1;
 
-  // The work copy: the datasheet file's bytes, so that the index's offsets
-  // hold for it. It replaces the file only when it is complete.
-  UserFile::Writer copy;
-  std::string err;
-  if (!copy.Open(datFile, err)) return fail(kDatOpenWrite + "\r\n" + err);
-  copy.ReleaseHandle();
-  const std::string work = copy.WorkPath();
-  {
-    std::error_code ec;
-    if (std::filesystem::exists(copy.TargetPath(), ec))
-      std::filesystem::copy_file(copy.TargetPath(), work, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) return fail(kDatWrite + "\r\n" + ec.message());
-  }
-
-  // 1. The old datasheets of the PIDs the reply brings: the requested ones in
-  // list order, then any other the reply holds.
+  // 1. The old datasheets of the PIDs the reply brings (the requested ones in
+  // list order, then any other the reply holds), each checked against the file.
   if (options.blankingShown) {
     view.SetBar(-1, 1);
     view.SetLines(kDeletingOld, "");
     view.Refresh();
   }
-  std::set<std::string> blanked;
-  auto blank = [&](const std::string& pid) {
-    if (!inReply.count(pid) || !blanked.insert(pid).second) return true;
-    modVornex::BlankDescription(work, pid, err);
-    return err.empty() || err == modVornex::kPidNotFound;
+  std::vector<Extent> skip;
+  std::set<std::string> done;
+  std::string err;
+  auto leaveOut = [&](const std::string& pid) {
+    if (!inReply.count(pid) || !done.insert(pid).second) return true;
+    const long at = modVornex::FindPid(pid);
+    if (at < 0) return true;  // new to the file
+    std::string text;
+    modVornex::GetDescription(datFile, pid, text, err);
+    if (!err.empty()) return false;
+    const std::uint64_t begin = modVornex::LineOffset(modVornex::IndexLines[static_cast<std::size_t>(at)]) - 1;
+    skip.push_back({begin, begin + text.size()});
+    return true;
   };
   for (std::size_t i = 1; i <= pids.size(); ++i) {
     const std::string pid = Text::Trim(pids[i - 1]);
-    if (!pid.empty() && !blank(pid)) return fail(err);
+    if (!pid.empty() && !leaveOut(pid)) return fail(err);
     if (options.blankingShown && i % 50 == 0) {
       view.SetBar(-1, static_cast<long>(i));
       view.Refresh();
@@ -240,7 +298,13 @@ MergeResult MergeReply(const std::string& datFile, const std::string& indexFile,
     }
   }
   for (const std::string& pid : sheets.pids)
-    if (!blank(pid)) return fail(err);
+    if (!leaveOut(pid)) return fail(err);
+  std::sort(skip.begin(), skip.end());
+
+  UserFile::Writer copy;
+  if (!copy.Open(datFile, err)) return fail(kDatOpenWrite + "\r\n" + err);
+  CompressedLines lines(copy);
+  if (!CopyOldFile(copy.TargetPath(), skip, lines, err)) return fail(err);
 
   // 2. The new texts.
   const long lastIndex = static_cast<long>(sheets.lines.size()) - 1;
@@ -249,9 +313,21 @@ MergeResult MergeReply(const std::string& datFile, const std::string& indexFile,
     view.SetLines(options.appendingText, "");
     view.Refresh();
   }
-  if (!AppendLines(work, sheets, view, err)) return fail(err);
+  for (std::size_t i = 0; i < sheets.lines.size(); ++i) {
+    if (sheets.Written(i)) {
+      const std::string_view line = sheets.lines[i];
+      if (!lines.Feed(line.data(), line.size(), err) || !lines.Feed("\r\n", 2, err))
+        return fail(kDatWrite + "\r\n" + err);
+    }
+    if (i % 100 == 0 && view.BarMaximum() > view.BarValue()) {
+      view.SetBar(-1, view.BarValue() + 1);
+      view.Refresh();
+    }
+  }
+  lines.EndText();
+  if (!lines.Flush(err)) return fail(kDatWrite + "\r\n" + err);
 
-  // 3. Compress the copy.
+  // 3, 4. The complete copy goes to disk and replaces the datasheet file.
   switch (options.display) {
     case ReplaceOptions::Display::PhaseTexts:
       view.ShowBar(false);
@@ -264,10 +340,6 @@ MergeResult MergeReply(const std::string& datFile, const std::string& indexFile,
       view.Hide();
       break;
   }
-  modVornex::CompressDatFile(work, err, view.Store());
-  if (!err.empty()) return fail(err);
-
-  // 4. The copy replaces the datasheet file.
   if (!copy.Commit(err)) return fail(kDatWrite + "\r\n" + err);
 
   // 5. The index of the new file.

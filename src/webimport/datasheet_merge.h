@@ -15,14 +15,20 @@
 // Lines before the reply's first start line ("1" and six blanks) are not
 // written either: they would join the last datasheet of the file.
 //
-// MergeReply then, in a work copy beside the datasheet file (UserFile):
-//   1. blanks the old datasheet of every PID whose datasheet the filtered reply
-//      holds (modVornex::BlankDescription, which checks the index's offsets);
-//      a requested PID without a datasheet in the reply keeps its old one;
-//   2. appends the reply's lines that pass, each ended by CR LF;
-//   3. compresses the copy (modVornex::CompressDatFile);
-//   4. renames the copy over the datasheet file, and only then
-//   5. rebuilds the index (modVornex::CreateIndex: the .ndx and IndexLines).
+// MergeReply then writes the new datasheet file in one pass into a work copy
+// beside it (UserFile::Writer), which replaces it only when complete:
+//   1. the old datasheet of every PID whose datasheet the filtered reply holds
+//      is left out (each checked first against the file by the store's offset
+//      checks, modVornex::GetDescription); a requested PID without a datasheet
+//      in the reply keeps its old one;
+//   2. the reply's lines that pass are added at the end;
+//   3. every line is written as modVornex::CompressDatFile writes it (lines
+//      end at CR or CR LF, line feeds and trailing blanks removed, empty lines
+//      dropped, CR LF after each), so the result is byte for byte that of
+//      blanking the old datasheets in place, appending the new texts and
+//      compressing the file, without writing the whole file twice;
+//   4. the copy is synced and renamed over the datasheet file, and only then
+//   5. the index is rebuilt (modVornex::CreateIndex: the .ndx and IndexLines).
 // A failure in steps 1 to 4 leaves the datasheet file byte-identical and the
 // index as it was.
 //
@@ -40,7 +46,7 @@
 namespace WebImport {
 
 struct ReplaceOptions {
-  // What the progress dialog shows while the file is compressed and indexed.
+  // What the progress dialog shows while the new file is written and indexed.
   enum class Display {
     PhaseTexts,  // "Compressing file...", then "Creating new index..." with the bar
     Unchanged,   // the dialog is left as it is
@@ -113,7 +119,7 @@ class MergeView {
   virtual void Refresh() = 0;
   // Lets waiting window events (no user input) run.
   virtual void DoEvents() = 0;
-  // The store's progress and messages (compress, index build).
+  // The store's progress and messages (the index build).
   virtual modVornex::Progress* Store() = 0;
 };
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "common/text.h"
+#include "core/datasheet_gen.h"
 #include "common/user_file.h"
 #include "datasheet/datasheet_store.h"
 #include "datasheet/mark_index.h"
@@ -193,6 +194,65 @@ TEST_F(MergeTest, AFileWithoutAFinalLineEndGetsOneBeforeTheNewTexts) {
   EXPECT_EQ(Read(dat_), Sheet("AA0002", "KEPT") + Sheet("AA0001", "NEW ONE", "SECOND") + Sheet("AA0004", "NEW MARK"));
 }
 
+// The one pass gives what blanking in place, appending and compressing give,
+// on files with trailing blanks, blank lines, lone line feeds, CR line ends
+// and no final line end.
+TEST_F(MergeTest, GivesWhatBlankAppendAndCompressGive) {
+  testsupport::DatasheetGen gen(5);
+  std::string old;
+  std::vector<std::string> filePids;
+  for (int i = 0; i < 12; ++i) {
+    testsupport::DatasheetFields m;
+    std::string t = gen.Next(&m);
+    filePids.push_back(m.Pid);
+    if (i % 3 == 0) t += "   \r\n\r\n";                            // blank lines after it
+    if (i % 4 == 1) t.insert(t.find("\r\n") + 2, " " + m.Pid + "  ODD\nLINE   \r");  // a lone LF, a CR end
+    old += t;
+  }
+  old.resize(old.size() - 2);  // no final line end
+  std::string reply = "junk\n";
+  std::vector<std::string> pids;
+  for (int i : {0, 5, 11}) {  // replaced (5 holds the odd lines)
+    testsupport::DatasheetFields m = gen.RandomMark();
+    m.Pid = filePids[static_cast<std::size_t>(i)];
+    reply += testsupport::DatasheetText(m) + kNoise;
+    pids.push_back(m.Pid);
+  }
+  for (int i = 0; i < 2; ++i) {  // new
+    std::string t;
+    testsupport::DatasheetFields m;
+    t = gen.Next(&m);
+    reply += t + "trailing   \r\n";
+    pids.push_back(m.Pid);
+  }
+  pids.push_back(filePids[7]);  // requested, not in the reply
+
+  // The reference: the store's blank, an append, the store's compress.
+  WriteDat(old);
+  const std::string ref = (dir_ / "ref.dat").string();
+  fs::copy_file(dat_, ref);
+  const ReplyDatasheets sheets = ReadReply(reply);
+  for (const std::string& pid : sheets.pids) {
+    std::string err;
+    modVornex::BlankDescription(ref, pid, err);
+    ASSERT_TRUE(err.empty() || err == modVornex::kPidNotFound) << err;
+  }
+  {
+    std::ofstream f(ref, std::ios::binary | std::ios::app);
+    f << "\r\n";
+    for (std::size_t i = 0; i < sheets.lines.size(); ++i)
+      if (sheets.Written(i)) f << sheets.lines[i] << "\r\n";
+  }
+  std::string err;
+  modVornex::CompressDatFile(ref, err);
+  ASSERT_EQ(err, "");
+
+  const MergeResult r = Merge(reply, pids);
+  ASSERT_EQ(r.outcome, MergeResult::Outcome::Merged) << r.err;
+  EXPECT_EQ(r.missing, 1);
+  EXPECT_EQ(Read(dat_), Read(ref));
+}
+
 TEST_F(MergeTest, EveryFailureLeavesTheFileAndTheIndexAsTheyWere) {
   struct Case {
     const char* what;
@@ -201,6 +261,9 @@ TEST_F(MergeTest, EveryFailureLeavesTheFileAndTheIndexAsTheyWere) {
   } cases[] = {
       {"write fault at the rename",
        [](MergeTest&) { UserFile::SetFaultHook([](UserFile::Op op) { return op == UserFile::Op::Rename ? EIO : 0; }); },
+       kDatWrite},
+      {"write fault",
+       [](MergeTest&) { UserFile::SetFaultHook([](UserFile::Op op) { return op == UserFile::Op::Write ? ENOSPC : 0; }); },
        kDatWrite},
       {"sync fault",
        [](MergeTest&) { UserFile::SetFaultHook([](UserFile::Op op) { return op == UserFile::Op::Sync ? ENOSPC : 0; }); },
