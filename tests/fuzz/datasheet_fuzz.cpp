@@ -183,11 +183,33 @@ void ReplyReaders(Work& work, const std::string& reply) {
     if (!modVornex::CreateIndex(work.Dat, work.Ndx, err)) __builtin_trap();
     std::vector<std::string> pids = {"AB0001", "  "};
     for (const std::string& p : sheets.pids) pids.push_back(p);
+    // What the store's blank, an append and the store's compress make of it.
+    const std::string ref = work.Dir + "/ref.dat";
+    WriteFile(ref, base);
+    bool refOk = true;
+    for (const std::string& pid : sheets.pids) {
+      std::string e;
+      modVornex::BlankDescription(ref, pid, e);
+      refOk = refOk && (e.empty() || e == modVornex::kPidNotFound);
+    }
+    {
+      std::ofstream f(ref, std::ios::binary | std::ios::app);
+      for (std::size_t i = 0; i < sheets.lines.size(); ++i)
+        if (sheets.Written(i)) f << sheets.lines[i] << "\r\n";
+    }
+    std::string e;
+    modVornex::CompressDatFile(ref, e);
+    refOk = refOk && e.empty();
     QuietView view;
     const MergeResult r = MergeReply(work.Dat, work.Ndx, reply, pids, ReplaceOptions::ByCounty(), view);
     if (r.outcome == MergeResult::Outcome::Merged) {
       const auto& il = modVornex::IndexLines;
       if (il.empty() || modVornex::LineOffset(il.back()) != std::filesystem::file_size(work.Dat)) __builtin_trap();
+      // The one pass gives the same bytes.
+      std::string merged, expected;
+      Text::ReadFileBytes(work.Dat, merged);
+      Text::ReadFileBytes(ref, expected);
+      if (!refOk || merged != expected) __builtin_trap();
     } else if (r.outcome != MergeResult::Outcome::NoData && r.outcome != MergeResult::Outcome::Failed) {
       __builtin_trap();
     }
