@@ -66,6 +66,9 @@ frmOptions::frmOptions(QWidget* parent)
   // Enter takes the text as it stands: the combo box would otherwise put the
   // text of its current item back, or complete what was typed.
   cboChoices->setCompleter(nullptr);
+  // The key reaches the combo box (the focus widget) from the window system
+  // and its line edit when sent to it directly.
+  cboChoices->installEventFilter(this);
   cboChoices->lineEdit()->installEventFilter(this);
 
   if (frmMain* m = frmMain::Instance()) setWindowIcon(m->windowIcon());
@@ -90,7 +93,12 @@ void frmOptions::Clear() {
   cboChoices->setEditText(QString());
 }
 
-void frmOptions::AddItem(const std::string& item) { cboChoices->addItem(Cp1252::ToQString(item)); }
+// The text stays as it is: the first item added would otherwise become it.
+void frmOptions::AddItem(const std::string& item) {
+  const QString text = cboChoices->currentText();
+  cboChoices->addItem(Cp1252::ToQString(item));
+  cboChoices->setEditText(text);
+}
 
 void frmOptions::SetText(const std::string& text) { cboChoices->setEditText(Cp1252::ToQString(text)); }
 
@@ -111,7 +119,7 @@ void frmOptions::showEvent(QShowEvent* e) {
 }
 
 bool frmOptions::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == cboChoices->lineEdit() && e->type() == QEvent::KeyPress) {
+  if ((watched == cboChoices || watched == cboChoices->lineEdit()) && e->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(e)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       cmdOkay_Click();

@@ -55,6 +55,10 @@ TEST(ChoiceDialog, EnterOkAndEscAndTypedLetters) {
             }),
             "MD");
   EXPECT_EQ(frmOptions::Instance()->Tag, "Okay");
+  // Enter as the window system delivers it: to the combo box, the focus widget.
+  EXPECT_EQ(Choose([](QWidget* w) { QTest::keyClick(w->findChild<QComboBox*>("cboChoices"), Qt::Key_Enter); }), "MD");
+  // Without a preset the text stays empty: filling the list does not choose.
+  EXPECT_EQ(Choose([](QWidget* w) { w->findChild<QPushButton*>("cmdOkay")->click(); }, ""), "");
   // Letters typed become capitals.
   EXPECT_EQ(Choose([](QWidget* w) {
               auto* edit = w->findChild<QComboBox*>("cboChoices")->lineEdit();
