@@ -1,5 +1,6 @@
 # make run  : install what is missing, build, start the program from the build tree
 # make test : install what is missing, build, run every test (CTest, Qt offscreen platform)
+# make demo-web : build, then run the program against the loopback test web service
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
@@ -12,7 +13,7 @@ DEBS = build-essential cmake ninja-build pkg-config \
        proj-bin proj-data libproj-dev geographiclib-tools \
        clang libclang-rt-14-dev xvfb xauth
 
-.PHONY: deps configure build run test clean
+.PHONY: deps configure build run test demo-web clean
 
 deps:
 	@missing=""; for p in $(DEBS); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
@@ -33,6 +34,9 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
+
+demo-web: build
+	tools/demo_web.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -331,7 +331,7 @@ std::vector<Station> CountyStations(const std::string& state, const std::string&
     const std::uint64_t k = Hash(s.pid);
     s.hOrder = kH[k % sizeof kH];
     s.vOrder = kV[(k / 7) % sizeof kV];
-    s.designation = "STATION " + std::to_string(i + 1) + " " + fips;
+    s.designation = "STATION " + s.pid;  // as its datasheet says
     stations.push_back(s);
     reg.countyOf[s.pid] = {state, fips};
   }
