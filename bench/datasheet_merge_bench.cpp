@@ -11,26 +11,23 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "core/datasheet_gen.h"
+#include "file_read_baseline.h"
 #include "datasheet/datasheet_store.h"
 #include "datasheet/mark_index.h"
 #include "webimport/datasheet_merge.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using benchfiles::Quick;
+using benchfiles::Seconds;
 
 namespace {
-
-bool Quick() {
-  const char* q = std::getenv("KN_BENCH_QUICK");
-  return q && *q && std::string(q) != "0";
-}
 
 struct QuietView : WebImport::MergeView {
   long max = 0, value = 0;
@@ -48,8 +45,6 @@ struct QuietView : WebImport::MergeView {
   void DoEvents() override {}
   modVornex::Progress* Store() override { return nullptr; }
 };
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 void BM_MergeReply(benchmark::State& state) {
   const int marks = Quick() ? 2000 : 100000;
