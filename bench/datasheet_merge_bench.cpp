@@ -29,23 +29,6 @@ using benchfiles::Seconds;
 
 namespace {
 
-struct QuietView : WebImport::MergeView {
-  long max = 0, value = 0;
-  void SetBar(long maximum, long v) override {
-    if (maximum >= 0) max = maximum;
-    value = v;
-  }
-  long BarValue() override { return value; }
-  long BarMaximum() override { return max; }
-  void ShowBar(bool) override {}
-  void SetLines(const std::string&, const std::string&) override {}
-  void Show() override {}
-  void Hide() override {}
-  void Refresh() override {}
-  void DoEvents() override {}
-  modVornex::Progress* Store() override { return nullptr; }
-};
-
 void BM_MergeReply(benchmark::State& state) {
   const int marks = Quick() ? 2000 : 100000;
   const int replaced = Quick() ? 50 : 500, added = replaced;
@@ -105,7 +88,7 @@ void BM_MergeReply(benchmark::State& state) {
     auto t1 = Clock::now();
     if (!err.empty()) state.SkipWithError(err.c_str());
     modVornex::CreateIndex(merged, ndx, err);  // the open file's index, as before an update
-    QuietView view;
+    WebImport::SilentMergeView view;
     ::sync();
     auto t2 = Clock::now();
     const WebImport::MergeResult r =

@@ -123,6 +123,28 @@ class MergeView {
   virtual modVornex::Progress* Store() = 0;
 };
 
+// A progress dialog that shows nothing (benchmarks, the fuzz target, callers
+// without a window); it keeps the bar's numbers.
+class SilentMergeView : public MergeView {
+ public:
+  void SetBar(long maximum, long value) override {
+    if (maximum >= 0) max_ = maximum;
+    value_ = value;
+  }
+  long BarValue() override { return value_; }
+  long BarMaximum() override { return max_; }
+  void ShowBar(bool) override {}
+  void SetLines(const std::string&, const std::string&) override {}
+  void Show() override {}
+  void Hide() override {}
+  void Refresh() override {}
+  void DoEvents() override {}
+  modVornex::Progress* Store() override { return nullptr; }
+
+ private:
+  long max_ = 0, value_ = 0;
+};
+
 struct MergeResult {
   enum class Outcome {
     Merged,       // the file holds the new datasheets and the index is rebuilt

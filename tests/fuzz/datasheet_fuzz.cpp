@@ -123,24 +123,6 @@ bool FuzzHandheldFiles(const std::uint8_t* data, std::size_t size) {
   return true;
 }
 
-// The progress dialog, unseen.
-struct QuietView : WebImport::MergeView {
-  long max = 0, value = 0;
-  void SetBar(long maximum, long v) override {
-    if (maximum >= 0) max = maximum;
-    value = v;
-  }
-  long BarValue() override { return value; }
-  long BarMaximum() override { return max; }
-  void ShowBar(bool) override {}
-  void SetLines(const std::string&, const std::string&) override {}
-  void Show() override {}
-  void Hide() override {}
-  void Refresh() override {}
-  void DoEvents() override {}
-  modVornex::Progress* Store() override { return nullptr; }
-};
-
 void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -200,7 +182,7 @@ void ReplyReaders(Work& work, const std::string& reply) {
     std::string e;
     modVornex::CompressDatFile(ref, e);
     refOk = refOk && e.empty();
-    QuietView view;
+    WebImport::SilentMergeView view;
     const MergeResult r = MergeReply(work.Dat, work.Ndx, reply, pids, ReplaceOptions::ByCounty(), view);
     if (r.outcome == MergeResult::Outcome::Merged) {
       const auto& il = modVornex::IndexLines;
