@@ -74,6 +74,7 @@ void frmMain::mnuUpdateByCounty_Click() {
     std::string reply;
     WebImport::GetURL(WebCommands::Fetch(), url, reply, err);
     if (!err.empty()) {
+      WebCommands::DefaultPointer();
       Ui::MsgBox(Cp1252::ToQString(err), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
       return;
     }

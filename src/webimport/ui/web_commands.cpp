@@ -178,22 +178,21 @@ bool PickState(const std::string& countryFile, std::string& state, std::string& 
 }
 
 bool ConfirmStationCount(long count, const std::string& limitMessage) {
+  // The messages and the question are read with the normal pointer.
+  DefaultPointer();
   if (count > WebImport::kMaxStations) {
     Ui::MsgBox(Cp1252::ToQString(limitMessage), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
-    DefaultPointer();
     return false;
   }
   if (count == 0) {
     Ui::MsgBox(QString::fromStdString(WebImport::kNoStationsFound), Ui::Buttons::OK, Ui::Icon::Critical,
                QString::fromStdString(WebImport::kNoStationsTitle));
-    DefaultPointer();
     return false;
   }
   if (Ui::MsgBox(QString::fromStdString(WebImport::ContinueQuestion(count)), Ui::Buttons::YesNo, Ui::Icon::None,
-                 QString::fromStdString(WebImport::kContinueTitle)) != Ui::Answer::Yes) {
-    DefaultPointer();
+                 QString::fromStdString(WebImport::kContinueTitle)) != Ui::Answer::Yes)
     return false;
-  }
+  WaitPointer();
   return true;
 }
 

@@ -70,7 +70,8 @@ bool PickState(const std::string& countryFile, std::string& state, std::string& 
 // The station-count step: above 1000 stations limitMessage (program title, OK),
 // none "No stations found!" (critical, "Import From Internet"), else the
 // question " N stations found." / "Continue?" (Yes, No; "Get Descriptions from
-// ORV"). True to go on; the pointer is set to normal at each stop.
+// ORV"). True to go on, with the hourglass pointer; each is shown with the
+// normal pointer, which stays at each stop.
 bool ConfirmStationCount(long count, const std::string& limitMessage);
 
 // Downloads the datasheets of pids (count of them; blank entries allowed) and
