@@ -48,5 +48,8 @@ cd "$WORK"
 export KN_SUPPORT_DIR="$SRC/support"
 # A fixed seed by default, so that a run in CI explores what a longer run with
 # the same seed already explored; KN_FUZZ_SEED=0 picks a new one each run.
+# libFuzzer reports a crash with exit code 77 unless told otherwise, which
+# CTest would take for the "skipped" of a machine without the tools.
 exec "$BIN" -seed="${KN_FUZZ_SEED:-1}" -max_total_time="$SECS" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+  -error_exitcode=1 -timeout_exitcode=1 \
   -print_final_stats=1 "$CORPUS"
