@@ -12,6 +12,7 @@
 // and the web service address.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -168,11 +169,19 @@ void ReplyReaders(Work& work, const std::string& reply) {
     // What the store's blank, an append and the store's compress make of it.
     const std::string ref = work.Dir + "/ref.dat";
     WriteFile(ref, base);
-    bool refOk = true;
+    // The store checks that a datasheet ends where the next one starts, so
+    // the reference blanks in file order.
+    std::vector<std::pair<std::uint64_t, std::string>> inFile;
     for (const std::string& pid : sheets.pids) {
+      const long at = modVornex::FindPid(pid);
+      if (at >= 0) inFile.emplace_back(modVornex::LineOffset(modVornex::IndexLines[static_cast<std::size_t>(at)]), pid);
+    }
+    std::sort(inFile.begin(), inFile.end());
+    bool refOk = true;
+    for (const auto& [offset, pid] : inFile) {
       std::string e;
       modVornex::BlankDescription(ref, pid, e);
-      refOk = refOk && (e.empty() || e == modVornex::kPidNotFound);
+      refOk = refOk && e.empty();
     }
     {
       std::ofstream f(ref, std::ios::binary | std::ios::app);

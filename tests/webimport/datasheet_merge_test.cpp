@@ -212,7 +212,7 @@ TEST_F(MergeTest, GivesWhatBlankAppendAndCompressGive) {
   old.resize(old.size() - 2);  // no final line end
   std::string reply = "junk\n";
   std::vector<std::string> pids;
-  for (int i : {0, 5, 11}) {  // replaced (5 holds the odd lines)
+  for (int i : {11, 0, 5, 6}) {  // replaced, not in file order (5 holds the odd lines)
     testsupport::DatasheetFields m = gen.RandomMark();
     m.Pid = filePids[static_cast<std::size_t>(i)];
     reply += testsupport::DatasheetText(m) + kNoise;
@@ -231,11 +231,19 @@ TEST_F(MergeTest, GivesWhatBlankAppendAndCompressGive) {
   WriteDat(old);
   const std::string ref = (dir_ / "ref.dat").string();
   fs::copy_file(dat_, ref);
+  // The store checks that a datasheet ends where the next one starts, so the
+  // reference blanks in file order.
   const ReplyDatasheets sheets = ReadReply(reply);
+  std::vector<std::pair<std::uint64_t, std::string>> inFile;
   for (const std::string& pid : sheets.pids) {
+    const long at = modVornex::FindPid(pid);
+    if (at >= 0) inFile.emplace_back(modVornex::LineOffset(modVornex::IndexLines[static_cast<std::size_t>(at)]), pid);
+  }
+  std::sort(inFile.begin(), inFile.end());
+  for (const auto& [offset, pid] : inFile) {
     std::string err;
     modVornex::BlankDescription(ref, pid, err);
-    ASSERT_TRUE(err.empty() || err == modVornex::kPidNotFound) << err;
+    ASSERT_EQ(err, "");
   }
   {
     std::ofstream f(ref, std::ios::binary | std::ios::app);
