@@ -5,10 +5,14 @@
 // of 100), and timed against CompressDatFile followed by CreateIndex of the
 // same file (the compress and reindex that every merge ends with):
 //   ratio = merge time / (CompressDatFile + CreateIndex time)
-// Target: ratio <= 1.5. The merge's own share (the work copy, the blanking
-// and the append) is what the ratio shows above 1.
+// Target: ratio <= 1.5. The merge's own share (the checks of the old
+// datasheets' extents and the append) is what the ratio shows above 1.
+// Both end in syncs of a file of hundreds of MB, whose time follows whatever
+// else the disk is doing: in the one run, each is timed three times (once in
+// quick mode) on a fresh copy and the shortest time kept.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -74,30 +78,33 @@ void BM_MergeReply(benchmark::State& state) {
     pids.push_back(m.Pid);
   }
 
-  double baseline = 0, merge = 0;
+  double baseline = 1e300, merge = 1e300;
+  const int rounds = Quick() ? 1 : 3;
   for (auto _ : state) {
-    fs::copy_file(original, base, fs::copy_options::overwrite_existing);
-    fs::copy_file(original, merged, fs::copy_options::overwrite_existing);
-    std::string err;
-    // Both timings start with nothing waiting to be written, so that neither
-    // pays for the other's copies.
-    ::sync();
-    auto t0 = Clock::now();
-    modVornex::CompressDatFile(base, err);
-    modVornex::CreateIndex(base, ndx, err);
-    auto t1 = Clock::now();
-    if (!err.empty()) state.SkipWithError(err.c_str());
-    modVornex::CreateIndex(merged, ndx, err);  // the open file's index, as before an update
-    WebImport::SilentMergeView view;
-    ::sync();
-    auto t2 = Clock::now();
-    const WebImport::MergeResult r =
-        WebImport::MergeReply(merged, ndx, reply, pids, WebImport::ReplaceOptions::ByCounty(), view);
-    auto t3 = Clock::now();
-    if (r.outcome != WebImport::MergeResult::Outcome::Merged) state.SkipWithError(r.err.c_str());
-    baseline += Seconds(t1 - t0);
-    merge += Seconds(t3 - t2);
-    state.SetIterationTime(Seconds(t3 - t2));
+    for (int round = 0; round < rounds; ++round) {
+      fs::copy_file(original, base, fs::copy_options::overwrite_existing);
+      fs::copy_file(original, merged, fs::copy_options::overwrite_existing);
+      std::string err;
+      // Both timings start with nothing waiting to be written, so that neither
+      // pays for the other's copies.
+      ::sync();
+      auto t0 = Clock::now();
+      modVornex::CompressDatFile(base, err);
+      modVornex::CreateIndex(base, ndx, err);
+      auto t1 = Clock::now();
+      if (!err.empty()) state.SkipWithError(err.c_str());
+      modVornex::CreateIndex(merged, ndx, err);  // the open file's index, as before an update
+      WebImport::SilentMergeView view;
+      ::sync();
+      auto t2 = Clock::now();
+      const WebImport::MergeResult r =
+          WebImport::MergeReply(merged, ndx, reply, pids, WebImport::ReplaceOptions::ByCounty(), view);
+      auto t3 = Clock::now();
+      if (r.outcome != WebImport::MergeResult::Outcome::Merged) state.SkipWithError(r.err.c_str());
+      baseline = std::min(baseline, Seconds(t1 - t0));
+      merge = std::min(merge, Seconds(t3 - t2));
+    }
+    state.SetIterationTime(merge);
   }
   state.counters["ratio"] = merge / baseline;
   state.counters["baseline_ms"] = baseline * 1e3;
