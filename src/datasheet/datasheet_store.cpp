@@ -303,8 +303,14 @@ class Compressor {
     carry_.append(d + start, n - start);
     return true;
   }
-  // End of the stream: a last line without a line end.
-  bool Finish(std::string& err) { return carry_.empty() || Line(carry_.data(), carry_.size(), err); }
+  // End of the stream: a last line without a line end. A stream fed after it
+  // starts on a line of its own.
+  bool Finish(std::string& err) {
+    const bool ok = carry_.empty() || Line(carry_.data(), carry_.size(), err);
+    carry_.clear();
+    skipLf_ = false;
+    return ok;
+  }
 
  private:
   bool Line(const char* p, std::size_t n, std::string& err) {
@@ -341,10 +347,12 @@ struct Failure {
   std::string stage, why;
 };
 
-// Copies datFile, less the cuts (sorted, not overlapping), through the line
-// rules into its work file and replaces it. False with f set on failure; the
-// file is then as it was and the work file gone.
-bool CompressWithout(const std::string& datFile, const std::vector<Cut>& cuts, Progress* progress, Failure& f) {
+// Copies datFile, less the cuts (sorted, not overlapping), and then appended,
+// through the line rules into its work file and replaces it. With mayBeMissing
+// a file that does not exist is taken as empty (and created). False with f set
+// on failure; the file is then as it was and the work file gone.
+bool CompressWithout(const std::string& datFile, const std::vector<Cut>& cuts, Progress* progress, Failure& f,
+                     std::string_view appended = {}, bool mayBeMissing = false) {
   bool shown = false;
   auto failed = [&](const std::string& stage, const std::string& why) {
     if (progress) progress->Hide();
@@ -353,9 +361,10 @@ bool CompressWithout(const std::string& datFile, const std::vector<Cut>& cuts, P
   };
 
   Fd in(::open(datFile.c_str(), O_RDONLY | O_CLOEXEC));
-  if (in.fd < 0) return failed(kCompressOpenRead, SysError(datFile));
+  const bool missing = in.fd < 0 && errno == ENOENT && mayBeMissing && cuts.empty();
+  if (in.fd < 0 && !missing) return failed(kCompressOpenRead, SysError(datFile));
   struct stat st{};
-  if (::fstat(in.fd, &st) != 0) return failed(kCompressOpenRead, SysError(datFile));
+  if (!missing && ::fstat(in.fd, &st) != 0) return failed(kCompressOpenRead, SysError(datFile));
   if (UserFile::IsReadOnly(datFile)) return failed(kCompressReplace, datFile + " is read-only.");
 
   UserFile::Writer w;
@@ -384,7 +393,7 @@ bool CompressWithout(const std::string& datFile, const std::vector<Cut>& cuts, P
   std::vector<char> buf(kChunk);
   std::uint64_t pos = 0;  // file position of buf[0]
   std::size_t next = 0;   // the first cut that does not end before pos
-  for (;;) {
+  while (!missing) {
     const ssize_t n = ::read(in.fd, buf.data(), kChunk);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return failed(kCompressRead, SysError(datFile));
@@ -406,7 +415,10 @@ bool CompressWithout(const std::string& datFile, const std::vector<Cut>& cuts, P
     }
     pos = end;
   }
-  if (!c.Finish(err) || !w.Flush(err)) return failed(kCompressOpenWrite, err);
+  if (!c.Finish(err)) return failed(kCompressOpenWrite, err);
+  if (!appended.empty() && (!c.Feed(appended.data(), appended.size(), err) || !c.Finish(err)))
+    return failed(kCompressOpenWrite, err);
+  if (!w.Flush(err)) return failed(kCompressOpenWrite, err);
   in.Close();
   if (progress) progress->Hide();
   if (!w.Commit(err)) return failed(kCompressReplace, err);
@@ -426,9 +438,12 @@ void CompressDatFile(const std::string& datFile, std::string& errMsg, Progress* 
   }
 }
 
-void RemoveDescriptions(const std::string& datFile, const std::vector<std::string>& pids, std::string& errMsg,
-                        Progress* progress, const std::function<void(std::size_t)>& onChecked) {
-  errMsg.clear();
+namespace {
+// The checked extents of the datasheets of pids, sorted and joined (a PID
+// given twice is taken once). A PID the index does not list is kPidNotFound,
+// or passed over when newOnesAllowed.
+bool CheckedCuts(const std::string& datFile, const std::vector<std::string>& pids, bool newOnesAllowed,
+                 std::vector<Cut>& joined, std::string& errMsg, const std::function<void(std::size_t)>& onChecked) {
   std::vector<Cut> cuts;
   std::vector<std::string> seen;
   for (std::size_t k = 0; k < pids.size(); ++k) {
@@ -437,16 +452,20 @@ void RemoveDescriptions(const std::string& datFile, const std::vector<std::strin
       seen.push_back(pid);
       Extent e;
       if (!LookUp(pid, e)) {
-        errMsg = kPidNotFound;
-        return;
+        if (!newOnesAllowed) {
+          errMsg = kPidNotFound;
+          return false;
+        }
+        if (onChecked) onChecked(k);
+        continue;
       }
       Fd fd(-1);
       std::string text;
       if (e.offset >= 1 && e.length < 1) {
         errMsg = kInvalidLength;
-        return;
+        return false;
       }
-      if (!OpenChecked(datFile, pid, O_RDONLY, e, fd, text, errMsg)) return;
+      if (!OpenChecked(datFile, pid, O_RDONLY, e, fd, text, errMsg)) return false;
       cuts.push_back({static_cast<std::uint64_t>(e.offset - 1), static_cast<std::uint64_t>(e.offset - 1 + e.length)});
     }
     if (onChecked) onChecked(k);
@@ -454,15 +473,32 @@ void RemoveDescriptions(const std::string& datFile, const std::vector<std::strin
   std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) { return a.from < b.from; });
   // Checked extents end where the next datasheet begins, so they never
   // overlap; joining touching ones keeps the copy loop simple all the same.
-  std::vector<Cut> joined;
   for (const Cut& c : cuts) {
     if (!joined.empty() && c.from <= joined.back().to)
       joined.back().to = std::max(joined.back().to, c.to);
     else
       joined.push_back(c);
   }
+  return true;
+}
+}  // namespace
+
+void RemoveDescriptions(const std::string& datFile, const std::vector<std::string>& pids, std::string& errMsg,
+                        Progress* progress, const std::function<void(std::size_t)>& onChecked) {
+  errMsg.clear();
+  std::vector<Cut> cuts;
+  if (!CheckedCuts(datFile, pids, false, cuts, errMsg, onChecked)) return;
   Failure f;
-  if (!CompressWithout(datFile, joined, progress, f)) errMsg = f.stage + "\r\n" + f.why;
+  if (!CompressWithout(datFile, cuts, progress, f)) errMsg = f.stage + "\r\n" + f.why;
+}
+
+void ReplaceDescriptions(const std::string& datFile, const std::vector<std::string>& pids, std::string_view appended,
+                         std::string& errMsg, Progress* progress, const std::function<void(std::size_t)>& onChecked) {
+  errMsg.clear();
+  std::vector<Cut> cuts;
+  if (!CheckedCuts(datFile, pids, true, cuts, errMsg, onChecked)) return;
+  Failure f;
+  if (!CompressWithout(datFile, cuts, progress, f, appended, true)) errMsg = f.stage + "\r\n" + f.why;
 }
 
 }  // namespace modVornex

@@ -20,10 +20,12 @@
 // writer (common/user_file.h): a failure leaves the file as it was. The change
 // order is: blank (offsets stay valid), append, CompressDatFile (offsets move),
 // CreateIndex; Delete Descriptions blanks and compresses in one rewrite
-// (RemoveDescriptions).
+// (RemoveDescriptions), a web update blanks, appends and compresses in one
+// (ReplaceDescriptions).
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "datasheet/mark_index.h"
@@ -80,5 +82,16 @@ inline const std::string kCompressReplace = "Unable to write to .dat file.";
 // the index afterwards.
 void RemoveDescriptions(const std::string& datFile, const std::vector<std::string>& pids, std::string& errMsg,
                         Progress* progress = nullptr, const std::function<void(std::size_t)>& onChecked = {});
+
+// RemoveDescriptions for new texts of the same marks: the datasheets of pids
+// that the index lists are left out (a PID it does not list is new to the file
+// and passed over), and appended (CR LF lines) follows the rest of the file,
+// on a line of its own, through the same line rules, in one rewrite: what
+// blanking, appending and compressing would give. A file that does not exist
+// yet is created. On any failure the file is as it was (or still missing) and
+// errMsg says why, as RemoveDescriptions does.
+void ReplaceDescriptions(const std::string& datFile, const std::vector<std::string>& pids, std::string_view appended,
+                         std::string& errMsg, Progress* progress = nullptr,
+                         const std::function<void(std::size_t)>& onChecked = {});
 
 }  // namespace modVornex

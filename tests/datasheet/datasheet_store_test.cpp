@@ -346,6 +346,47 @@ TEST_F(StoreTest, RemoveDescriptionsTakesTheDatasheetsOutAndCompressesInOneRewri
   EXPECT_EQ(Read(dat_), compressed);
 }
 
+// A web update in one rewrite: the arrived marks' old datasheets out, new
+// texts appended, all compressed; a PID new to the file is passed over, and a
+// file named but not yet created is created.
+TEST_F(StoreTest, ReplaceDescriptionsTakesOldDatasheetsOutAndAppendsInOneRewrite) {
+  ThreeSheets();
+  const std::string before = Read(dat_);
+  testsupport::DatasheetGen gen(12);
+  const std::string added = gen.Next() + "trailing blanks   \r\n";
+  std::string err = "x";
+  ReplaceDescriptions(dat_, {pids_[2], "ZZ9999", pids_[0]}, added, err);
+  EXPECT_EQ(err, "");
+  const std::string replaced = Read(dat_);
+  // The same as blanking both, appending and compressing.
+  Write(dat_, before);
+  Index();
+  BlankDescription(dat_, pids_[0], err);
+  BlankDescription(dat_, pids_[2], err);
+  ASSERT_EQ(err, "");
+  std::ofstream(dat_, std::ios::binary | std::ios::app) << added;
+  CompressDatFile(dat_, err);
+  ASSERT_EQ(err, "");
+  EXPECT_EQ(Read(dat_), replaced);
+
+  const std::string fresh = (dir_ / "new.dat").string();
+  IndexLines.clear();
+  ReplaceDescriptions(fresh, {"AB1234"}, added, err);
+  EXPECT_EQ(err, "");
+  Write(dat_, added);  // what compressing the new texts alone gives
+  CompressDatFile(dat_, err);
+  EXPECT_EQ(Read(fresh), Read(dat_));
+
+  // A failing rewrite leaves the file as it was.
+  Write(dat_, before);
+  Index();
+  UserFile::SetFaultHook([](UserFile::Op op) { return op == UserFile::Op::Rename ? EIO : 0; });
+  ReplaceDescriptions(dat_, {pids_[1]}, added, err);
+  UserFile::SetFaultHook(nullptr);
+  EXPECT_EQ(err.rfind(kCompressReplace + "\r\n", 0), 0u) << err;
+  EXPECT_EQ(Read(dat_), before);
+}
+
 TEST_F(StoreTest, RemoveDescriptionsThatFailsChangesNothing) {
   ThreeSheets();
   const std::string before = Read(dat_);
