@@ -1,14 +1,8 @@
 #include "webimport/datasheet_merge.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdint>
-#include <cstring>
-#include <fcntl.h>
 #include <set>
-#include <unistd.h>
 
-#include "common/cr_scan.h"
 #include "common/text.h"
 #include "common/user_file.h"
 #include "datasheet/datasheet_store.h"
@@ -70,128 +64,6 @@ bool IsStartLine(std::string_view line) { return StartsWith(line, "1      "); }
 std::string PidLineValue(std::string_view line) {
   if (line.size() < 25 || line[0] != ' ' || line.substr(7, 5) != "  PID") return {};
   return Text::Trim(line.substr(24, 6));
-}
-
-// Lines written as the store's compress writes them: a line ends at a CR or a
-// CR LF pair (a lone LF stays inside it); line feeds and trailing blanks are
-// removed, a line left empty is dropped, every other line ends with CR LF.
-class CompressedLines {
- public:
-  explicit CompressedLines(UserFile::Writer& out) : out_(out) { buf_.reserve(kFlushAt + 4096); }
-
-  // Bytes of the text, in order.
-  bool Feed(const char* d, std::size_t n, std::string& err) {
-    std::size_t i = 0;
-    if (skipLf_ && n > 0) {
-      skipLf_ = false;
-      if (d[0] == '\n') i = 1;
-    }
-    std::size_t start = i;
-    bool ok = true;
-    Text::ForEachCr(d, i, n, [&](std::size_t cr) {
-      if (!ok || cr < start) return;
-      if (carry_.empty()) {
-        Line(d + start, cr - start);
-      } else {
-        carry_.append(d + start, cr - start);
-        Line(carry_.data(), carry_.size());
-        carry_.clear();
-      }
-      start = cr + 1;
-      if (start < n) {
-        if (d[start] == '\n') ++start;
-      } else {
-        skipLf_ = true;
-      }
-      if (buf_.size() >= kFlushAt) ok = Flush(err);
-    });
-    if (!ok) return false;
-    carry_.append(d + start, n - start);
-    return true;
-  }
-  // The end of a text: an unfinished last line is a line.
-  void EndText() {
-    if (!carry_.empty()) Line(carry_.data(), carry_.size());
-    carry_.clear();
-    skipLf_ = false;
-  }
-  bool Flush(std::string& err) {
-    if (!out_.Write(buf_, err)) return false;
-    buf_.clear();
-    return true;
-  }
-
- private:
-  static constexpr std::size_t kFlushAt = 1 << 20;
-  void Line(const char* p, std::size_t n) {
-    const std::size_t mark = buf_.size();
-    if (std::memchr(p, '\n', n)) {
-      for (std::size_t k = 0; k < n; ++k)
-        if (p[k] != '\n') buf_ += p[k];
-    } else {
-      buf_.append(p, n);
-    }
-    std::size_t end = buf_.size();
-    while (end > mark && buf_[end - 1] == ' ') --end;
-    buf_.resize(end);
-    if (end > mark) buf_ += "\r\n";
-  }
-  UserFile::Writer& out_;
-  std::string buf_, carry_;
-  bool skipLf_ = false;
-};
-
-// The byte range [begin, end) (0-based) of an old datasheet left out.
-struct Extent {
-  std::uint64_t begin = 0, end = 0;
-  bool operator<(const Extent& o) const { return begin < o.begin; }
-};
-
-// Streams the datasheet file into lines, leaving out the extents (sorted, not
-// overlapping).
-bool CopyOldFile(const std::string& datFile, const std::vector<Extent>& skip, CompressedLines& lines,
-                 std::string& err) {
-  const int fd = ::open(datFile.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT && skip.empty()) return true;  // named, not yet created
-    err = kDatWrite + "\r\n" + datFile + ": " + std::strerror(errno);
-    return false;
-  }
-  std::vector<char> buf(1 << 20);
-  std::uint64_t at = 0;
-  std::size_t next = 0;  // the first extent not yet passed
-  for (;;) {
-    const ssize_t n = ::read(fd, buf.data(), buf.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      err = kDatWrite + "\r\n" + datFile + ": " + std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    const std::uint64_t end = at + static_cast<std::uint64_t>(n);
-    std::uint64_t from = at;
-    while (from < end) {
-      while (next < skip.size() && skip[next].end <= from) ++next;
-      std::uint64_t to = end;
-      if (next < skip.size()) {
-        if (skip[next].begin <= from) {
-          from = std::min(end, skip[next].end);
-          continue;
-        }
-        to = std::min(end, skip[next].begin);
-      }
-      if (!lines.Feed(buf.data() + (from - at), static_cast<std::size_t>(to - from), err)) {
-        ::close(fd);
-        return false;
-      }
-      from = to;
-    }
-    at = end;
-  }
-  ::close(fd);
-  lines.EndText();
-  return true;
 }
 
 }  // namespace
@@ -267,44 +139,35 @@ MergeResult MergeReply(const std::string& datFile, const std::string& indexFile,
   }
   for (const std::string& pid : requested) r.missing += inReply.count(pid) ? 0 : 1;
 
-  // 1. The old datasheets of the PIDs the reply brings (the requested ones in
-  // list order, then any other the reply holds), each checked against the file.
+  // 1. The old datasheets to leave out: those of the requested PIDs that
+  // arrived, in list order, then any other the reply brings.
+  std::vector<std::string> replaced;
+  for (const std::string& p : pids) {
+    const std::string pid = Text::Trim(p);
+    if (inReply.count(pid)) replaced.push_back(pid);
+  }
+  for (const std::string& pid : sheets.pids)
+    if (!requested.count(pid)) replaced.push_back(pid);
   if (options.blankingShown) {
     view.SetBar(-1, 1);
     view.SetLines(kDeletingOld, "");
     view.Refresh();
   }
-  std::vector<Extent> skip;
-  std::set<std::string> done;
+  // Each is checked against the file before anything is written (the rewrite
+  // checks them again as it takes them out).
   std::string err;
-  auto leaveOut = [&](const std::string& pid) {
-    if (!inReply.count(pid) || !done.insert(pid).second) return true;
-    const long at = modVornex::FindPid(pid);
-    if (at < 0) return true;  // new to the file
-    std::string text;
-    modVornex::GetDescription(datFile, pid, text, err);
-    if (!err.empty()) return false;
-    const std::uint64_t begin = modVornex::LineOffset(modVornex::IndexLines[static_cast<std::size_t>(at)]) - 1;
-    skip.push_back({begin, begin + text.size()});
-    return true;
-  };
-  for (std::size_t i = 1; i <= pids.size(); ++i) {
-    const std::string pid = Text::Trim(pids[i - 1]);
-    if (!pid.empty() && !leaveOut(pid)) return fail(err);
+  for (std::size_t i = 1; i <= replaced.size(); ++i) {
+    if (modVornex::FindPid(replaced[i - 1]) >= 0) {
+      std::string text;
+      modVornex::GetDescription(datFile, replaced[i - 1], text, err);
+      if (!err.empty()) return fail(err);
+    }
     if (options.blankingShown && i % 50 == 0) {
       view.SetBar(-1, static_cast<long>(i));
       view.Refresh();
       view.DoEvents();
     }
   }
-  for (const std::string& pid : sheets.pids)
-    if (!leaveOut(pid)) return fail(err);
-  std::sort(skip.begin(), skip.end());
-
-  UserFile::Writer copy;
-  if (!copy.Open(datFile, err)) return fail(kDatOpenWrite + "\r\n" + err);
-  CompressedLines lines(copy);
-  if (!CopyOldFile(copy.TargetPath(), skip, lines, err)) return fail(err);
 
   // 2. The new texts.
   const long lastIndex = static_cast<long>(sheets.lines.size()) - 1;
@@ -313,21 +176,21 @@ MergeResult MergeReply(const std::string& datFile, const std::string& indexFile,
     view.SetLines(options.appendingText, "");
     view.Refresh();
   }
+  std::string appended;
+  appended.reserve(reply.size());
   for (std::size_t i = 0; i < sheets.lines.size(); ++i) {
     if (sheets.Written(i)) {
-      const std::string_view line = sheets.lines[i];
-      if (!lines.Feed(line.data(), line.size(), err) || !lines.Feed("\r\n", 2, err))
-        return fail(kDatWrite + "\r\n" + err);
+      appended.append(sheets.lines[i]);
+      appended += "\r\n";
     }
     if (i % 100 == 0 && view.BarMaximum() > view.BarValue()) {
       view.SetBar(-1, view.BarValue() + 1);
       view.Refresh();
     }
   }
-  lines.EndText();
-  if (!lines.Flush(err)) return fail(kDatWrite + "\r\n" + err);
 
-  // 3, 4. The complete copy goes to disk and replaces the datasheet file.
+  // 3, 4. One rewrite of the file: the old datasheets out (each checked
+  // against the file first), the new ones at the end, compressed.
   switch (options.display) {
     case ReplaceOptions::Display::PhaseTexts:
       view.ShowBar(false);
@@ -340,7 +203,8 @@ MergeResult MergeReply(const std::string& datFile, const std::string& indexFile,
       view.Hide();
       break;
   }
-  if (!copy.Commit(err)) return fail(kDatWrite + "\r\n" + err);
+  modVornex::ReplaceDescriptions(datFile, replaced, appended, err, view.Store());
+  if (!err.empty()) return fail(err);
 
   // 5. The index of the new file.
   if (options.display == ReplaceOptions::Display::PhaseTexts) {

@@ -15,21 +15,17 @@
 // Lines before the reply's first start line ("1" and six blanks) are not
 // written either: they would join the last datasheet of the file.
 //
-// MergeReply then writes the new datasheet file in one pass into a work copy
-// beside it (UserFile::Writer), which replaces it only when complete:
-//   1. the old datasheet of every PID whose datasheet the filtered reply holds
-//      is left out (each checked first against the file by the store's offset
-//      checks, modVornex::GetDescription); a requested PID without a datasheet
-//      in the reply keeps its old one;
-//   2. the reply's lines that pass are added at the end;
-//   3. every line is written as modVornex::CompressDatFile writes it (lines
-//      end at CR or CR LF, line feeds and trailing blanks removed, empty lines
-//      dropped, CR LF after each), so the result is byte for byte that of
-//      blanking the old datasheets in place, appending the new texts and
-//      compressing the file, without writing the whole file twice;
-//   4. the copy is synced and renamed over the datasheet file, and only then
-//   5. the index is rebuilt (modVornex::CreateIndex: the .ndx and IndexLines).
-// A failure in steps 1 to 4 leaves the datasheet file byte-identical and the
+// MergeReply then
+//   1. checks the old datasheet of every PID whose datasheet the filtered reply
+//      holds against the file (the store's offset checks); a requested PID
+//      without a datasheet in the reply keeps its old one;
+//   2. gathers the reply's lines that pass;
+//   3. rewrites the datasheet file once (modVornex::ReplaceDescriptions): those
+//      old datasheets left out, the new lines appended, everything compressed,
+//      in a work copy that replaces the file only when complete; byte for byte
+//      what blanking, appending and compressing would give;
+//   4. rebuilds the index (modVornex::CreateIndex: the .ndx and IndexLines).
+// A failure in steps 1 to 3 leaves the datasheet file byte-identical and the
 // index as it was.
 //
 // ReplaceOptions holds what the five update commands do differently: texts,
@@ -78,7 +74,6 @@ inline const std::string kNoDataReturned = "No data returned!";
 inline const std::string kInsufficientData = "Insufficient data received";
 inline const std::string kNoVornexFile = "No vornex file specified!";
 inline const std::string kDatOpenWrite = "Unable to open .dat file for writing.";
-inline const std::string kDatWrite = "Unable to write to .dat file.";
 inline const std::string kRetrieving = "Retrieving data ...";
 inline const std::string kDeletingOld = "Deleting old data...";
 inline const std::string kCompressing = "Compressing file...";
@@ -119,7 +114,7 @@ class MergeView {
   virtual void Refresh() = 0;
   // Lets waiting window events (no user input) run.
   virtual void DoEvents() = 0;
-  // The store's progress and messages (the index build).
+  // The store's progress and messages (the compress, the index build).
   virtual modVornex::Progress* Store() = 0;
 };
 

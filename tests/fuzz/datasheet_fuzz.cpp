@@ -161,14 +161,16 @@ void ReplyReaders(Work& work, const std::string& reply) {
     static const std::string base =
         "1      header\r\n AB0001  PID         -  AB0001\r\n AB0001  HORZ ORDER  -  FIRST\r\n"
         "1      header\r\n AB0002  PID         -  AB0002\r\n";
+    // The reference copy is written before the index is made: an index older
+    // than a file does not describe it.
+    const std::string ref = work.Dir + "/ref.dat";
+    WriteFile(ref, base);
     WriteFile(work.Dat, base);
     std::string err;
     if (!modVornex::CreateIndex(work.Dat, work.Ndx, err)) __builtin_trap();
     std::vector<std::string> pids = {"AB0001", "  "};
     for (const std::string& p : sheets.pids) pids.push_back(p);
     // What the store's blank, an append and the store's compress make of it.
-    const std::string ref = work.Dir + "/ref.dat";
-    WriteFile(ref, base);
     // The store checks that a datasheet ends where the next one starts, so
     // the reference blanks in file order.
     std::vector<std::pair<std::uint64_t, std::string>> inFile;

@@ -227,10 +227,12 @@ TEST_F(MergeTest, GivesWhatBlankAppendAndCompressGive) {
   }
   pids.push_back(filePids[7]);  // requested, not in the reply
 
-  // The reference: the store's blank, an append, the store's compress.
-  WriteDat(old);
+  // The reference: the store's blank, an append, the store's compress. Its
+  // copy is written before the index is made: an index older than a file
+  // does not describe it.
   const std::string ref = (dir_ / "ref.dat").string();
-  fs::copy_file(dat_, ref);
+  std::ofstream(ref, std::ios::binary) << old;
+  WriteDat(old);
   // The store checks that a datasheet ends where the next one starts, so the
   // reference blanks in file order.
   const ReplyDatasheets sheets = ReadReply(reply);
@@ -269,16 +271,16 @@ TEST_F(MergeTest, EveryFailureLeavesTheFileAndTheIndexAsTheyWere) {
   } cases[] = {
       {"write fault at the rename",
        [](MergeTest&) { UserFile::SetFaultHook([](UserFile::Op op) { return op == UserFile::Op::Rename ? EIO : 0; }); },
-       kDatWrite},
+       modVornex::kCompressReplace},
       {"write fault",
        [](MergeTest&) { UserFile::SetFaultHook([](UserFile::Op op) { return op == UserFile::Op::Write ? ENOSPC : 0; }); },
-       kDatWrite},
+       modVornex::kCompressOpenWrite},
       {"sync fault",
        [](MergeTest&) { UserFile::SetFaultHook([](UserFile::Op op) { return op == UserFile::Op::Sync ? ENOSPC : 0; }); },
-       kDatWrite},
+       modVornex::kCompressReplace},
       {"work file cannot be created",
        [](MergeTest&) { UserFile::SetFaultHook([](UserFile::Op op) { return op == UserFile::Op::Open ? EACCES : 0; }); },
-       kDatOpenWrite},
+       modVornex::kCompressOpenWrite},
       {"read-only file", [](MergeTest& t) { fs::permissions(t.dat_, fs::perms::owner_write, fs::perm_options::remove); },
        kDatOpenWrite},
       {"index older than the file",
