@@ -1,7 +1,9 @@
 // Mark index and datasheet store against plain file reads of the same bytes.
 // Each benchmark times its baseline in the same iterations and reports
 //   ratio = baseline time / operation time   (throughput relative to the baseline)
-// CreateIndex and LoadIndex should reach 0.5; GetDescription should stay within
+// CreateIndex and LoadIndex should reach 0.5; CheckDatFile (the datasheet-file
+// test before opening and before every rewrite) should take no longer than
+// CreateIndex's scan of the same file; GetDescription should stay within
 // 3x the plain positioned reads (ratio >= 0.333); mem_ratio (heap held by the
 // loaded index / .ndx size) should stay <= 2.
 // Full mode: a generated file of 100,000 datasheets (well over 200 MB).
@@ -22,6 +24,7 @@
 #include "core/datasheet_gen.h"
 #include "datasheet/datasheet_store.h"
 #include "datasheet/mark_index.h"
+#include "datasheet/open_file.h"
 #include "file_read_baseline.h"
 
 namespace fs = std::filesystem;
@@ -113,6 +116,25 @@ void BM_CreateIndex(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * d.datSize));
 }
 BENCHMARK(BM_CreateIndex)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_CheckDatFile(benchmark::State& state) {
+  Data& d = Files();
+  double base = 0, op = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    benchmark::DoNotOptimize(PlainRead(d.dat));
+    auto t1 = Clock::now();
+    std::string err;
+    benchmark::DoNotOptimize(OpenFile::CheckDatFile(d.dat, err));
+    auto t2 = Clock::now();
+    base += Seconds(t1 - t0);
+    op += Seconds(t2 - t1);
+    state.SetIterationTime(Seconds(t2 - t1));
+  }
+  state.counters["ratio"] = base / op;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * d.datSize));
+}
+BENCHMARK(BM_CheckDatFile)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_LoadIndex(benchmark::State& state) {
   Data& d = Files();

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "common/user_file.h"
+#include "datasheet/open_file.h"
 
 namespace Combine {
 
@@ -51,6 +52,10 @@ bool CombineFiles(const std::vector<std::string>& sources, const std::string& ta
     if (errNo) *errNo = err;
     return false;
   };
+  // A source that is no datasheet file (a picture, lines ending in LF alone)
+  // would be cut into lines it does not have: nothing is written then.
+  for (const std::string& src : sources)
+    if (OpenFile::IsOtherFile(src, ErrMsg)) return fail(ErrMsg, 0);
   // The durable writer refuses a read-only target, writes through a link to the
   // file it names and keeps the target's permissions. A source may be the
   // target itself: the target is replaced only once every source was read.

@@ -26,7 +26,8 @@ std::string JoinedBytes(std::string_view bytes);
 
 // Writes the sources, in order, into target through the durable writer
 // (common/user_file.h): on any failure target is left as it was. A source may
-// be target itself. ErrMsg empty on success; errNo gets the system's error number (0 if
+// be target itself. A source that OpenFile::IsOtherFile finds stops the
+// run before anything is written (ErrMsg its text, errNo 0). ErrMsg empty on success; errNo gets the system's error number (0 if
 // none) when given.
 bool CombineFiles(const std::vector<std::string>& sources, const std::string& target, std::string& ErrMsg,
                   int* errNo = nullptr);

@@ -427,14 +427,26 @@ bool CompressWithout(const std::string& datFile, const std::vector<Cut>& cuts, P
 
 }  // namespace
 
+// A file that is no datasheet file (a picture, a text, lines ending in LF
+// alone) would be ruined by the line rules: every rewrite refuses it as it is.
+// A file that cannot be read fails at the rewrite's own reading step.
+bool RefusedAsNoDatasheetFile(const std::string& datFile, Failure& f) {
+  std::string why;
+  if (!OpenFile::IsOtherFile(datFile, why)) return false;
+  f = {why, {}};
+  return true;
+}
+
+std::string FailureText(const Failure& f) { return f.why.empty() ? f.stage : f.stage + "\r\n" + f.why; }
+
 void CompressDatFile(const std::string& datFile, std::string& errMsg, Progress* progress) {
   errMsg.clear();
   Failure f;
-  if (CompressWithout(datFile, {}, progress, f)) return;
+  if (!RefusedAsNoDatasheetFile(datFile, f) && CompressWithout(datFile, {}, progress, f)) return;
   errMsg = f.stage;
   if (progress) {
     progress->Hide();
-    progress->Message(f.stage + "\r\n" + f.why, "Kormanet", false);
+    progress->Message(FailureText(f), "Kormanet", false);
   }
 }
 
@@ -486,19 +498,27 @@ bool CheckedCuts(const std::string& datFile, const std::vector<std::string>& pid
 void RemoveDescriptions(const std::string& datFile, const std::vector<std::string>& pids, std::string& errMsg,
                         Progress* progress, const std::function<void(std::size_t)>& onChecked) {
   errMsg.clear();
+  Failure f;
+  if (RefusedAsNoDatasheetFile(datFile, f)) {
+    errMsg = FailureText(f);
+    return;
+  }
   std::vector<Cut> cuts;
   if (!CheckedCuts(datFile, pids, false, cuts, errMsg, onChecked)) return;
-  Failure f;
-  if (!CompressWithout(datFile, cuts, progress, f)) errMsg = f.stage + "\r\n" + f.why;
+  if (!CompressWithout(datFile, cuts, progress, f)) errMsg = FailureText(f);
 }
 
 void ReplaceDescriptions(const std::string& datFile, const std::vector<std::string>& pids, std::string_view appended,
                          std::string& errMsg, Progress* progress, const std::function<void(std::size_t)>& onChecked) {
   errMsg.clear();
+  Failure f;
+  if (RefusedAsNoDatasheetFile(datFile, f)) {
+    errMsg = FailureText(f);
+    return;
+  }
   std::vector<Cut> cuts;
   if (!CheckedCuts(datFile, pids, true, cuts, errMsg, onChecked)) return;
-  Failure f;
-  if (!CompressWithout(datFile, cuts, progress, f, appended, true)) errMsg = f.stage + "\r\n" + f.why;
+  if (!CompressWithout(datFile, cuts, progress, f, appended, true)) errMsg = FailureText(f);
 }
 
 }  // namespace modVornex

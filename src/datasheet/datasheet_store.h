@@ -56,7 +56,9 @@ void BlankDescription(const std::string& datFile, const std::string& pid, std::s
 void GetOrders(const std::string& pid, std::string& hOrder, std::string& vOrder, std::string& errMsg);
 
 // Rewrites the datasheet file without empty and all-blank lines, with trailing
-// blanks and stray line feeds removed, every line ended by CR LF. On any
+// blanks and stray line feeds removed, every line ended by CR LF. A file that
+// OpenFile::IsOtherFile finds is left as it is, errMsg (and the message)
+// then being its text alone. On any
 // failure the file is untouched, errMsg holds the text of the stage that
 // failed, and the stage text, CR LF and the failure are shown through
 // progress->Message (title "Kormanet", no icon).
@@ -74,7 +76,8 @@ inline const std::string kCompressReplace = "Unable to write to .dat file.";
 // Deletes the datasheets of pids and compresses the file in one rewrite: what
 // blanking each datasheet and then compressing would give, with one rename, so
 // that no crash can leave blanked datasheets behind an index that still lists
-// them. Every PID's datasheet is checked first as BlankDescription checks it
+// them. A file that OpenFile::IsOtherFile finds is left as it is (errMsg
+// its text). Every PID's datasheet is checked first as BlankDescription checks it
 // (a PID given twice is taken once), onChecked(k) telling that pids[k] passed;
 // then the file is compressed as CompressDatFile does, with its progress dialog.
 // On any failure the file is as it was and errMsg says why: a check's text, or
@@ -88,8 +91,9 @@ void RemoveDescriptions(const std::string& datFile, const std::vector<std::strin
 // and passed over), and appended (CR LF lines) follows the rest of the file,
 // on a line of its own, through the same line rules, in one rewrite: what
 // blanking, appending and compressing would give. A file that does not exist
-// yet is created. On any failure the file is as it was (or still missing) and
-// errMsg says why, as RemoveDescriptions does.
+// yet is created; one that OpenFile::IsOtherFile finds is left as it is. On any
+// failure the file is as it was (or still missing) and errMsg says why, as
+// RemoveDescriptions does.
 void ReplaceDescriptions(const std::string& datFile, const std::vector<std::string>& pids, std::string_view appended,
                          std::string& errMsg, Progress* progress = nullptr,
                          const std::function<void(std::size_t)>& onChecked = {});

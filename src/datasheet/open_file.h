@@ -79,4 +79,43 @@ inline bool IndexIsCurrent(const std::vector<std::string>& lines, std::int64_t i
   return CheckIndex(lines, indexTime, dat) == IndexCheck::Current;
 }
 
+// ---------------------------------------------------------------------------
+// Whether a file is a datasheet file that the program may open and rewrite.
+// Every command that rewrites a datasheet file (compress, delete, combine, a
+// web update's merge) asks this first, as opening does: the rewrite rules
+// (lines end at CR or CR LF, blank lines dropped) would ruin any other file.
+//
+//   Empty        no bytes (what File > New leaves): a datasheet file without
+//                datasheets yet.
+//   Datasheets   at least one start line ("1" and six blanks at the start of a
+//                line, lines read as the index build reads them), and no line
+//                of text ends in a line feed or carriage return alone.
+//   NoDatasheet  one byte or more, and no start line anywhere (a picture, a
+//                text, random bytes).
+//   NotCrLf      datasheets, but at least as many lines of text end in LF
+//                alone (a line feed without its carriage return: the index
+//                build reads no line end there, and compressing would join the
+//                lines) or in CR alone (a carriage return followed by text) as
+//                in CR LF. A stray line feed here and there, which compressing
+//                removes, does not make a file of LF line ends; nor does one on
+//                a line of its own, such as blanking the last datasheet leaves.
+//   Unreadable   the file cannot be opened or read.
+// errMsg names the file and says what is wrong (empty for the first two).
+enum class DatFileKind { Empty, Datasheets, NoDatasheet, NotCrLf, Unreadable };
+DatFileKind CheckDatFile(const std::string& path, std::string& errMsg);
+// Empty or Datasheets.
+inline bool IsDatasheetFile(const std::string& path, std::string& errMsg) {
+  const DatFileKind k = CheckDatFile(path, errMsg);
+  return k == DatFileKind::Empty || k == DatFileKind::Datasheets;
+}
+// NoDatasheet or NotCrLf: a file that can be read and is something else. The
+// rewrites refuse such a file with errMsg; a file they cannot read fails at
+// their own reading step, with its own message.
+inline bool IsOtherFile(const std::string& path, std::string& errMsg) {
+  const DatFileKind k = CheckDatFile(path, errMsg);
+  if (k == DatFileKind::NoDatasheet || k == DatFileKind::NotCrLf) return true;
+  errMsg.clear();
+  return false;
+}
+
 }  // namespace OpenFile

@@ -61,21 +61,23 @@ class CombineFilesTest : public ::testing::Test {
 };
 
 TEST_F(CombineFilesTest, SourcesInListOrderIntoANewFile) {
-  Write(P("b.dat"), "B1\r\nB2");
-  Write(P("a.dat"), "A1\rA2\r\n");
+  // Datasheet files: a start line first; a lone CR and a last line without a
+  // line end among them.
+  Write(P("b.dat"), "1      B1\r\nB2");
+  Write(P("a.dat"), "1      A1\r\nA2\rA3\r\n");
   std::string err;
   ASSERT_TRUE(Combine::CombineFiles({P("b.dat"), P("a.dat"), P("b.dat")}, P("out.dat"), err)) << err;
   EXPECT_EQ(err, "");
-  EXPECT_EQ(Read(P("out.dat")), "B1\r\nB2\r\nA1\r\nA2\r\nB1\r\nB2\r\n");
+  EXPECT_EQ(Read(P("out.dat")), "1      B1\r\nB2\r\n1      A1\r\nA2\r\nA3\r\n1      B1\r\nB2\r\n");
   EXPECT_EQ(Entries(), 3u);  // no work file left
 }
 
 TEST_F(CombineFilesTest, TargetAmongTheSourcesKeepsItsOldContentInItsPlace) {
-  Write(P("a.dat"), "A\r\n");
-  Write(P("t.dat"), "T\r\n");
+  Write(P("a.dat"), "1      A\r\n");
+  Write(P("t.dat"), "1      T\r\n");
   std::string err;
   ASSERT_TRUE(Combine::CombineFiles({P("a.dat"), P("t.dat")}, P("t.dat"), err)) << err;
-  EXPECT_EQ(Read(P("t.dat")), "A\r\nT\r\n");
+  EXPECT_EQ(Read(P("t.dat")), "1      A\r\n1      T\r\n");
 }
 
 TEST_F(CombineFilesTest, NoSourcesGiveAnEmptyFile) {
@@ -86,7 +88,7 @@ TEST_F(CombineFilesTest, NoSourcesGiveAnEmptyFile) {
 }
 
 TEST_F(CombineFilesTest, FailureLeavesTheTargetUntouched) {
-  Write(P("a.dat"), "A\r\n");
+  Write(P("a.dat"), "1      A\r\n");
   Write(P("t.dat"), "OLD\r\n");
   std::filesystem::create_directory(P("folder.dat"));
   struct Case { std::vector<std::string> sources; };
@@ -121,13 +123,13 @@ TEST_F(CombineFilesTest, FailureLeavesTheTargetUntouched) {
 // work file left by a crashed run is replaced, never left beside the target.
 TEST_F(CombineFilesTest, TargetKeepsItsPermissionsAndNoWorkFileStays) {
   namespace fs = std::filesystem;
-  Write(P("a.dat"), "A\r\n");
+  Write(P("a.dat"), "1      A\r\n");
   Write(P("t.dat"), "OLD\r\n");
   fs::permissions(P("t.dat"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   Write(P(".t.dat.kn-work"), "left by a crashed run");
   std::string err;
   ASSERT_TRUE(Combine::CombineFiles({P("a.dat")}, P("t.dat"), err)) << err;
-  EXPECT_EQ(Read(P("t.dat")), "A\r\n");
+  EXPECT_EQ(Read(P("t.dat")), "1      A\r\n");
   EXPECT_EQ(fs::status(P("t.dat")).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(Entries(), 2u);
 }
@@ -135,12 +137,12 @@ TEST_F(CombineFilesTest, TargetKeepsItsPermissionsAndNoWorkFileStays) {
 TEST_F(CombineFilesTest, ALinkedTargetReplacesTheFileItNames) {
   std::filesystem::create_directory(P("real"));
   Write(P("real/t.dat"), "OLD\r\n");
-  Write(P("a.dat"), "A");
+  Write(P("a.dat"), "1      A");
   std::filesystem::create_symlink(P("real/t.dat"), P("link.dat"));
   std::string err;
   ASSERT_TRUE(Combine::CombineFiles({P("a.dat")}, P("link.dat"), err)) << err;
   EXPECT_TRUE(std::filesystem::is_symlink(P("link.dat")));
-  EXPECT_EQ(Read(P("real/t.dat")), "A\r\n");
+  EXPECT_EQ(Read(P("real/t.dat")), "1      A\r\n");
 }
 
 }  // namespace

@@ -85,3 +85,96 @@ TEST(IndexIsCurrent, EndLineLengthAndAge) {
 }
 
 }  // namespace
+
+#include <random>
+
+#include "common/text.h"
+#include "core/datasheet_gen.h"
+#include "core/temp_dir.h"
+#include "datasheet/datasheet_store.h"
+
+namespace {
+
+std::string Replaced(std::string s, const std::string& from, const std::string& to) {
+  for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+    s.replace(at, from.size(), to);
+  return s;
+}
+
+// Bytes that the index build and compressing would take for a datasheet file
+// without a word, and what the check says of each. The rewrites refuse every
+// file the check refuses, and leave it byte for byte as it was.
+TEST(DatFileCheck, FilesThatAreNoDatasheetFilesAreRefusedAndLeftAlone) {
+  using OpenFile::DatFileKind;
+  testsupport::DatasheetGen gen(5);
+  const std::string two = gen.Next() + gen.Next();
+  const std::string lfOnly = Replaced(two, "\r\n", "\n"), crOnly = Replaced(two, "\r\n", "\r");
+  std::string noise(2 << 20, '\0');
+  std::mt19937 rng(7);
+  for (char& c : noise) c = static_cast<char>(rng());
+  // The opening of a PNG file: its signature holds CR LF and a lone LF.
+  const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20) + noise.substr(0, 4000);
+  // The first line end, 1-based, as the message gives it.
+  const std::string firstEnd = "the first at byte " + std::to_string(two.find("\r\n") + 1) + ")";
+  // A line feed here and there inside the text is stray: compressing removes it.
+  std::string strayInText = two;
+  strayInText.insert(strayInText.find("DESIGNATION"), "\n");
+  // Half the file in LF line ends (a file of another system appended) is not.
+  const std::string halfLf = two + Replaced(two, "\r\n", "\n");
+  struct Case {
+    const char* what;
+    std::string bytes;
+    DatFileKind want;
+    std::string says;
+  } cases[] = {
+      {"a real datasheet file", two, DatFileKind::Datasheets, ""},
+      {"an empty file (File > New)", "", DatFileKind::Empty, ""},
+      {"a stray LF on a line of its own (a blanked last datasheet)", two + "\n", DatFileKind::Datasheets, ""},
+      {"CR CR LF line ends (converted twice)", Replaced(two, "\r\n", "\r\r\n"),
+       DatFileKind::Datasheets, ""},
+      {"a PNG picture", png, DatFileKind::NoDatasheet, "No datasheet was found in "},
+      {"2 MB of random bytes", noise, DatFileKind::NoDatasheet, "No datasheet was found in "},
+      {"a text file", "Meeting notes\r\nBring the level.\r\n", DatFileKind::NoDatasheet, "No datasheet was found in "},
+      {"one byte", "1", DatFileKind::NoDatasheet, "No datasheet was found in "},
+      {"lines ending in LF alone", lfOnly, DatFileKind::NotCrLf, " end in LF alone ("},
+      {"lines ending in CR alone", crOnly, DatFileKind::NotCrLf, " end in CR alone ("},
+      {"one stray LF inside a line of text", strayInText, DatFileKind::Datasheets, ""},
+      {"half the lines ending in LF alone", halfLf, DatFileKind::NotCrLf, " end in LF alone ("},
+  };
+  for (const Case& c : cases) {
+    testsupport::TempDir dir;
+    const std::string dat = dir.Write("job.dat", c.bytes);
+    std::string err;
+    EXPECT_EQ(OpenFile::CheckDatFile(dat, err), c.want) << c.what;
+    const bool usable = c.want == DatFileKind::Datasheets || c.want == DatFileKind::Empty;
+    EXPECT_EQ(OpenFile::IsOtherFile(dat, err), !usable) << c.what;
+    EXPECT_EQ(OpenFile::IsDatasheetFile(dat, err), usable) << c.what;
+    if (usable) {
+      EXPECT_EQ(err, "") << c.what;
+      continue;
+    }
+    EXPECT_NE(err.find(c.says), std::string::npos) << c.what << ": " << err;
+    EXPECT_NE(err.find(dat), std::string::npos) << c.what << ": the message names the file";
+    if (c.want == DatFileKind::NotCrLf) {
+      EXPECT_NE(err.find("end their lines with CR LF"), std::string::npos) << err;
+      if (c.bytes != halfLf) {
+        EXPECT_NE(err.find(firstEnd), std::string::npos) << err;
+      }
+    }
+
+    // Compress and Delete Descriptions refuse it with the same text.
+    std::string compressErr, deleteErr;
+    modVornex::CompressDatFile(dat, compressErr);
+    EXPECT_EQ(compressErr, err) << c.what;
+    modVornex::RemoveDescriptions(dat, {}, deleteErr);
+    EXPECT_EQ(deleteErr, err) << c.what;
+    EXPECT_EQ(testsupport::ReadBytes(dat), c.bytes) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(dir.File(".job.dat.kn-work"))) << c.what;
+  }
+  testsupport::TempDir dir;
+  std::string err;
+  EXPECT_EQ(OpenFile::CheckDatFile(dir.File("gone.dat"), err), DatFileKind::Unreadable);
+  EXPECT_NE(err.find("gone.dat"), std::string::npos);
+}
+
+}  // namespace

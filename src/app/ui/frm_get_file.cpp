@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "app/combine.h"
+#include "app/ui/frm_main.h"
 #include "platform/ui.h"
 
 frmGetFile* frmGetFile::Instance() {
@@ -166,7 +167,11 @@ QStringList frmGetFile::SelectedFiles() const {
 
 void frmGetFile::cmdOK_Click() {
   std::vector<std::string> sources;
-  for (const QString& f : SelectedFiles()) sources.push_back(QFile::encodeName(f).toStdString());
+  for (const QString& f : SelectedFiles()) {
+    // A picture or a file of LF line ends would be cut into lines it does not have.
+    if (!frmMain::AcceptDatFile(f, QStringLiteral("Combine .dat Files"))) return;
+    sources.push_back(QFile::encodeName(f).toStdString());
+  }
   std::string err;
   int errNo = 0;
   if (!Combine::CombineFiles(sources, QFile::encodeName(Target).toStdString(), err, &errNo)) {

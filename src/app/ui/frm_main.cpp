@@ -295,8 +295,11 @@ bool frmMain::Form_Load() {
     return false;
   }
   // The datasheet file open at the last end is opened again.
+  // A file that has become something else since is not opened: none is open then.
   Step([&] {
-    if (!DatFile.isEmpty()) SetUpDatFile();
+    if (DatFile.isEmpty()) return;
+    if (AcceptDatFile(DatFile)) SetUpDatFile();
+    else DatFile.clear();
   });
   // The text-position tool stays hidden until F10.
   Step([&] { Item("mnuLatLoninTxt")->setVisible(false); });

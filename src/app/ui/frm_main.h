@@ -78,6 +78,12 @@ class frmMain : public QMainWindow {
 
   // Opening datasheet files.
   void SetUpDatFile();
+  // Whether path may be opened and rewritten as a datasheet file: a file that
+  // does not exist (yet), an empty one, or one that OpenFile::CheckDatFile finds
+  // datasheets in, with CR LF line ends. Otherwise the user is told why (critical
+  // icon, title) and the answer is false. Every command that rewrites the
+  // datasheet file asks this first.
+  static bool AcceptDatFile(const QString& path, const QString& title = QStringLiteral("Kormanet"));
   void LoadMRUList();
   void UpdateMRUMenu();
   void AddToMRUList(const QString& path);

@@ -81,6 +81,14 @@ bool BuildIndex(frmMain& m, const std::string& dat, const std::string& ndx, long
 
 }  // namespace
 
+bool frmMain::AcceptDatFile(const QString& path, const QString& title) {
+  if (!QFileInfo::exists(path)) return true;
+  std::string err;
+  if (OpenFile::IsDatasheetFile(Files::PathBytes(path), err)) return true;
+  Ui::MsgBox(Ui::CoreText(err), Ui::Buttons::OK, Ui::Icon::Critical, title);
+  return false;
+}
+
 // Derives the companion names, loads the index (rebuilding it when missing or
 // stale), shows the path as the caption and enables the listing items whose
 // files exist.
@@ -121,6 +129,8 @@ void frmMain::mnuOpenDat_Click() {
     QString chosen = Ui::GetOpenFileName("Open Dat File", DatFilePath, kFilter);
     if (chosen.isEmpty()) return;  // cancelled
     chosen = WithDefaultExtension(chosen);
+    // A file that is no datasheet file is not opened: the open file stays open.
+    if (!AcceptDatFile(chosen)) return;
     DatFile = chosen;
     AddToMRUList(DatFile);
     DatFilePath = Files::PathFromBytes(GetDir::GetDirName(Files::PathBytes(chosen)));
@@ -134,6 +144,7 @@ void frmMain::mnuOpenDat_Click() {
 void frmMain::mnuFileMRUItem_Click(int index) {
   try {
     if (index < 1 || index > MRUList.size()) return;
+    if (!AcceptDatFile(MRUList[index - 1])) return;
     DatFile = MRUList[index - 1];
     AddToMRUList(DatFile);
     DatFilePath = Files::PathFromBytes(GetDir::GetDirName(Files::PathBytes(DatFile)));

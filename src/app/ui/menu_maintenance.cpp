@@ -25,9 +25,10 @@ const QString kNoFileOpen = QStringLiteral("No datasheet file is open.");
 const QString kDeleteTitle = QStringLiteral("Delete Descriptions");
 const QString kNoneDeleted = QStringLiteral("\r\nNo description was deleted.");
 
-// The open datasheet file must exist before its length can be taken; false
-// (after telling the user) when it cannot.
-bool CheckDatFile(const QString& datFile) {
+// The open datasheet file must exist before its length can be taken, and must
+// still be a datasheet file before it is rewritten; false (after telling the
+// user) when it is not.
+bool DatFileUsable(const QString& datFile) {
   if (datFile.isEmpty()) {
     Ui::MsgBox(kNoFileOpen, Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
     return false;
@@ -37,7 +38,7 @@ bool CheckDatFile(const QString& datFile) {
                Ui::Icon::None, Ui::kTitle);
     return false;
   }
-  return true;
+  return frmMain::AcceptDatFile(datFile);
 }
 
 // The rebuild step every maintenance command ends with, with the command's line.
@@ -50,7 +51,7 @@ bool RebuildStep(frmMain* main, const QString& mainLine) {
 void frmMain::mnuReindex_Click() {
   Pump::BusyGuard busy;
   if (!busy.acquired()) return;
-  if (!CheckDatFile(DatFile)) return;
+  if (!DatFileUsable(DatFile)) return;
   // A failed rebuild has told its failure; "created" would not be true then.
   if (!RebuildStep(this, QStringLiteral("Creating Index"))) return;
   Ui::MsgBox(QStringLiteral("Index file created."), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
@@ -59,7 +60,7 @@ void frmMain::mnuReindex_Click() {
 void frmMain::mnuCompDatFile_Click() {
   Pump::BusyGuard busy;
   if (!busy.acquired()) return;
-  if (!CheckDatFile(DatFile)) return;
+  if (!DatFileUsable(DatFile)) return;
   std::string err;
   modVornex::CompressDatFile(Files::PathBytes(DatFile), err, dlgProcessing::Reporter());
   // The index is rebuilt whether or not the compression succeeded: it must
@@ -73,10 +74,7 @@ void frmMain::mnuCompDatFile_Click() {
 void frmMain::mnuDelDesc_Click() {
   Pump::BusyGuard busy;
   if (!busy.acquired()) return;
-  if (DatFile.isEmpty()) {
-    Ui::MsgBox(kNoFileOpen, Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
-    return;
-  }
+  if (!DatFileUsable(DatFile)) return;
   const std::vector<std::string> rows = Maintenance::DeletePickRows(modVornex::IndexLines);
   if (rows.empty()) {
     Ui::MsgBox(QStringLiteral("The index of the datasheet file lists no descriptions."), Ui::Buttons::OK,

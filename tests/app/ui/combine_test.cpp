@@ -42,9 +42,11 @@ class CombineCommandTest : public ::testing::Test {
   void SetUp() override {
     src_ = env_.Dir() + "/sources";
     QDir().mkpath(src_);
-    env_.Write("sources/a.dat", "A1\r\nA2");
-    env_.Write("sources/b.dat", "B1\rB2\r\n");
-    env_.Write("sources/C.DAT", "C1\r\n");
+    // Datasheet files (a start line first), one with a lone CR and one whose
+    // last line has no line end.
+    env_.Write("sources/a.dat", "1      A1\r\nA2");
+    env_.Write("sources/b.dat", "1      B1\r\nB2\rB3\r\n");
+    env_.Write("sources/C.DAT", "1      C1\r\n");
     env_.Write("sources/notes.txt", "not a datasheet file\r\n");
   }
   std::string Bytes(const QString& path) {
@@ -73,7 +75,7 @@ TEST_F(CombineCommandTest, PickedFilesAreJoinedInListOrder) {
       .ExpectMsgBox("Files combined.");
   main_.mnuCombineDat_Click();
   EXPECT_EQ(ui.Prompts().back().title, "Combine .dat Files");
-  EXPECT_EQ(Bytes(target + ".dat"), "C1\r\nA1\r\nA2\r\nB1\r\nB2\r\n");
+  EXPECT_EQ(Bytes(target + ".dat"), "1      C1\r\n1      A1\r\nA2\r\n1      B1\r\nB2\r\nB3\r\n");
   EXPECT_FALSE(frmGetFile::Instance()->isVisible());
   EXPECT_EQ(frmGetFile::Instance()->Tag, "");
 }
@@ -93,7 +95,7 @@ TEST_F(CombineCommandTest, ExistingTargetIsReplacedOnlyWhenConfirmed) {
       .ExpectModal("frmGetFile", PickAndOk(src_, {"a.dat"}))
       .ExpectMsgBox("Files combined.");
   main_.mnuCombineDat_Click();
-  EXPECT_EQ(Bytes(target), "A1\r\nA2\r\n");
+  EXPECT_EQ(Bytes(target), "1      A1\r\nA2\r\n");
 }
 
 TEST_F(CombineCommandTest, CancelEscAndCloseBoxLeaveEverythingAsItWas) {
@@ -188,7 +190,7 @@ TEST_F(CombineCommandTest, SecondUseKeepsFolderAndSelection) {
       })
       .ExpectMsgBox("Files combined.");
   main_.mnuCombineDat_Click();
-  EXPECT_EQ(Bytes(target), "B1\r\nB2\r\n");
+  EXPECT_EQ(Bytes(target), "1      B1\r\nB2\r\nB3\r\n");
 }
 
 TEST_F(CombineCommandTest, OpenDatasheetFileIsSetUpAgainAfterwards) {

@@ -305,3 +305,109 @@ TEST_F(OpenFiles, NewOnAnExistingFile) {
 }
 
 }  // namespace
+
+#include <QDir>
+#include <QImage>
+#include <QListWidget>
+#include <QPushButton>
+#include <random>
+
+#include "app/ui/frm_get_file.h"
+
+namespace {
+
+std::string Replaced(std::string s, const std::string& from, const std::string& to) {
+  for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+    s.replace(at, from.size(), to);
+  return s;
+}
+
+// Files a surveyor may pick by mistake, and what opening each does: a real
+// datasheet file and an empty one open; the others are refused with a message
+// that names the file, and the file open before stays open. Compress, Delete
+// Descriptions and Combine refuse each refused file, even when it became such
+// a file after it was opened, and leave it byte for byte as it was.
+TEST_F(OpenFiles, FilesThatAreNoDatasheetFilesAreNotOpenedNorRewritten) {
+  const QString open = env_.Write("jobs/open.dat", Sheets(3, 9));
+  {
+    ScriptedResponder ui;
+    ui.ExpectOpenFile(open).ExpectMsgBox("Index file created.");
+    main_.mnuOpenDat_Click();
+  }
+  const QString pngPath = env_.Dir() + "/jobs/photo.dat";
+  QImage picture(64, 48, QImage::Format_RGB32);
+  picture.fill(Qt::darkGreen);
+  ASSERT_TRUE(picture.save(pngPath, "PNG"));
+  const std::string png = Bytes(pngPath);
+  std::string noise(2 << 20, '\0');
+  std::mt19937 rng(3);
+  for (char& c : noise) c = static_cast<char>(rng());
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* says;  // empty: opened
+  } cases[] = {
+      {"photo.dat", png, "No datasheet was found in "},
+      {"noise.dat", noise, "No datasheet was found in "},
+      {"unix.dat", Replaced(Sheets(2), "\r\n", "\n"), "end in LF alone"},
+      {"mac.dat", Replaced(Sheets(2), "\r\n", "\r"), "end in CR alone"},
+      {"empty.dat", "", ""},
+      {"real.dat", Sheets(2), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = env_.Write(QString("jobs/") + c.name, c.bytes);
+    const bool opens = *c.says == '\0';
+    {
+      ScriptedResponder ui;
+      ui.ExpectOpenFile(path, "Open Dat File");
+      ui.ExpectMsgBox(opens ? "Index file created." : c.says);
+      main_.mnuOpenDat_Click();
+      if (!opens) {
+        EXPECT_TRUE(ui.Prompts()[1].text.contains(path)) << ui.Prompts()[1].text.toStdString();
+        EXPECT_EQ(ui.Prompts()[1].icon, Ui::Icon::Critical);
+        EXPECT_EQ(main_.DatFile, open);  // the open file stays open
+        EXPECT_EQ(main_.windowTitle(), open);
+        EXPECT_NE(main_.MRUList.front(), path);
+        EXPECT_EQ(Settings::GetSetting("Settings", "LastDatFullName"), open);
+      } else {
+        EXPECT_EQ(main_.DatFile, path);
+      }
+    }
+    if (opens) continue;
+    // The file became this after it was opened: the rewrites refuse it.
+    main_.DatFile = path;
+    {
+      ScriptedResponder ui;
+      ui.ExpectMsgBox(c.says);
+      main_.mnuCompDatFile_Click();
+    }
+    {
+      ScriptedResponder ui;
+      ui.ExpectMsgBox(c.says);
+      main_.mnuDelDesc_Click();
+    }
+    {
+      ScriptedResponder ui;
+      const QString target = env_.Dir() + "/combined.dat";
+      ui.ExpectSaveFile(target)
+          .ExpectModal("frmGetFile",
+                       [&](QWidget* w) {
+                         auto* p = static_cast<frmGetFile*>(w);
+                         p->dirDirectory_Change(env_.Dir() + "/jobs");
+                         p->filFiles->clearSelection();
+                         p->filFiles->findItems(c.name, Qt::MatchExactly)[0]->setSelected(true);
+                         p->cmdOK->click();
+                         EXPECT_TRUE(p->isVisible());  // the picker stays open
+                         p->cmdCancel->click();
+                       })
+          .ExpectMsgBox(c.says);
+      main_.mnuCombineDat_Click();
+      EXPECT_FALSE(QFileInfo::exists(target));
+    }
+    EXPECT_EQ(Bytes(path), c.bytes);
+    main_.DatFile = open;
+  }
+}
+
+}  // namespace
