@@ -319,3 +319,46 @@ TEST(Maintenance, ReindexAndCompress) {
     EXPECT_EQ(f.NdxBytes(), ndx);
   }
 }
+
+// Datasheets that stand next to each other are deleted together, whatever
+// order the picker lists them in, and Select All deletes them all: every
+// chosen extent is checked before any is taken out, so no check looks for a
+// start line that an earlier deletion has just removed. The rest of the file
+// stays byte for byte.
+TEST(DeleteDescriptions, NeighboursAndSelectAll) {
+  const std::string a = Sheet("AA0001", "ALPHA"), b = Sheet("AA0002", "BRAVO"), c = Sheet("AA0003", "CHARLIE"),
+                    d = Sheet("AA0004", "DELTA");
+  struct Case {
+    const char* what;
+    std::string file;
+    std::vector<int> rows;  // picker rows (sorted by designation); -1: Select All
+    std::string rest;
+    std::size_t left;  // marks in the rebuilt index
+  } cases[] = {
+      {"two neighbours, picker in file order", a + b + c + d, {1, 2}, a + d, 2},
+      {"two neighbours, picker against file order", a + c + b + d, {1, 2}, a + d, 2},
+      {"the last two, the last datasheet among them", a + b + c + d, {2, 3}, a + b, 2},
+      {"three neighbours against file order", d + c + b + a, {1, 2, 3}, a, 1},
+      {"Select All", a + b + c + d, {-1}, "", 0},
+  };
+  for (const Case& k : cases) {
+    GuiTestEnv env;
+    OpenFile f(env, k.file);
+    ScriptedResponder ui;
+    ui.ExpectModal("frmSelectPoints",
+                   [&](QWidget* w) {
+                     if (k.rows == std::vector<int>{-1}) {
+                       w->findChild<QPushButton*>("cmdSelectAll")->click();
+                       w->findChild<QPushButton*>("cmdOkay")->click();
+                     } else {
+                       PickRows(k.rows)(w);
+                     }
+                   })
+        .ExpectMsgBox("permanently remove", Ui::Answer::Yes)
+        .ExpectMsgBox("description(s) deleted!");
+    f.main.mnuDelDesc_Click();
+    EXPECT_EQ(f.DatBytes(), k.rest) << k.what;
+    EXPECT_EQ(f.NdxBytes(), Text::JoinLinesCrLf(modVornex::IndexLines)) << k.what;
+    EXPECT_EQ(MarkPids().size(), k.left) << k.what;
+  }
+}
