@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <grp.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -38,7 +39,28 @@ std::string NameOf(const std::string& path) {
 
 constexpr std::size_t kBufferSize = 1 << 20;
 
+std::vector<GroupChange>& GroupChanges() {
+  static std::vector<GroupChange> changes;
+  return changes;
+}
+
+std::string GroupName(unsigned gid) {
+  if (const struct group* g = ::getgrgid(static_cast<gid_t>(gid))) return g->gr_name;
+  return std::to_string(gid);
+}
+
 }  // namespace
+
+std::vector<GroupChange> TakeGroupChanges() {
+  std::vector<GroupChange> taken;
+  taken.swap(GroupChanges());
+  return taken;
+}
+
+std::string GroupChangeText(const GroupChange& c) {
+  return "The group of " + c.target + " was " + GroupName(c.oldGid) + "; the rewritten file has the group " +
+         GroupName(c.newGid) + ", because this user may not give a file the group " + GroupName(c.oldGid) + ".";
+}
 
 bool IsReadOnly(const std::string& path) {
   struct stat st{};
@@ -169,8 +191,11 @@ bool Writer::Prepare(std::string& err) {
   if (::stat(target_.c_str(), &st) == 0) {
     if (::fchmod(fd_, st.st_mode & 07777) != 0) return Fail("Unable to write " + target_, errno, err);
     struct stat mine{};
-    if (::fstat(fd_, &mine) == 0 && mine.st_gid != st.st_gid && ::fchown(fd_, static_cast<uid_t>(-1), st.st_gid) != 0)
+    if (::fstat(fd_, &mine) == 0 && mine.st_gid != st.st_gid && ::fchown(fd_, static_cast<uid_t>(-1), st.st_gid) != 0) {
       groupChanged_ = true;
+      oldGid_ = st.st_gid;
+      newGid_ = mine.st_gid;
+    }
   }
   if (sync_) {
     const int injected = Injected(Op::Sync);
@@ -196,6 +221,9 @@ bool Writer::Commit(std::string& err) {
   }
   open_ = false;
   prepared_ = false;
+  // A file that can be derived again (written without syncs: the index) is
+  // not the user's concern.
+  if (groupChanged_ && sync_) GroupChanges().push_back({target_, oldGid_, newGid_});
   if (sync_) {
     // The rename itself reaches the disk with the folder; a folder that cannot
     // be synced (some file systems refuse) still holds the complete new file.

@@ -20,6 +20,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace UserFile {
 
@@ -71,7 +72,8 @@ class Writer {
   const std::string& WorkPath() const { return work_; }
   const std::string& TargetPath() const { return target_; }
   // After Commit: the target existed with a group that this user could not give
-  // the new file (it now has the user's own group).
+  // the new file (it now has the user's own group); also listed for
+  // TakeGroupChanges.
   bool GroupChanged() const { return groupChanged_; }
   // The system's error number of the last failure (0 if none).
   int ErrorNumber() const { return errNo_; }
@@ -83,9 +85,23 @@ class Writer {
   bool open_ = false;
   bool prepared_ = false;
   bool groupChanged_ = false;
+  unsigned oldGid_ = 0, newGid_ = 0;
   int errNo_ = 0;
   std::string target_, work_, buf_;
 };
+
+// Rewrites that could not keep the group of the file they replaced (the file
+// had a group that this user is no member of, so the new file has the user's
+// own group), in the order they were committed; files written without syncs
+// (derived again when needed, like the index) are left out. The window layer takes them
+// after a command and tells the user; taking them empties the list.
+struct GroupChange {
+  std::string target;
+  unsigned oldGid = 0, newGid = 0;
+};
+std::vector<GroupChange> TakeGroupChanges();
+// What the user is told of one: the file, the group it had and the one it has.
+std::string GroupChangeText(const GroupChange& change);
 
 // The whole new content of target in one call. On failure errno holds the
 // system's error number (as ErrorNumber() would).

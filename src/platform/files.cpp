@@ -3,12 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "common/user_file.h"
+
 namespace Files {
-bool IsReadOnly(const QString& path) {
-  QFileInfo fi(path);
-  if (!fi.exists()) return false;
-  return !(fi.permissions() & QFileDevice::WriteOwner);
-}
+bool IsReadOnly(const QString& path) { return UserFile::IsReadOnly(PathBytes(path)); }
 
 bool MoveToTrash(const QString& path) { return QFile::moveToTrash(path); }
 

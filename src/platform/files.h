@@ -4,8 +4,9 @@
 #include <string>
 
 namespace Files {
-// Read-only means the owner-write permission bit is clear (as root every file is
-// writable to access(), so that test would say nothing).
+// Read-only as UserFile::IsReadOnly says: this user may not write the file, or
+// its owner-write bit is clear (root may write any file, so the bit keeps the
+// sense a file manager shows).
 bool IsReadOnly(const QString& path);
 // Moves a file to the desktop trash; false when there is no trash or it failed.
 bool MoveToTrash(const QString& path);

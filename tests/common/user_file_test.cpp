@@ -194,3 +194,51 @@ TEST(UserFile, AWorkFileWrittenByAnotherLibraryIsCommittedOrRemoved) {
 }
 
 }  // namespace
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/as_user.h"
+#include "core/temp_dir.h"
+
+namespace {
+
+// A file of the user's whose group is one the user is no member of: the
+// rewrite cannot give the new file that group, so it has the user's own, and
+// the change is listed for the window layer to tell the user. A group the
+// user may set is kept without a word.
+TEST(UserFileGroup, AGroupThatCannotBeKeptIsListed) {
+  testsupport::TempDir dir;
+  const std::string own = dir.File("own.dat"), rootGroup = dir.File("rootgroup.dat");
+  for (const std::string& f : {own, rootGroup}) {
+    dir.Write(f.substr(f.rfind('/') + 1), "old\r\n");
+    ::chmod(f.c_str(), 0664);
+  }
+  if (::geteuid() != 0) GTEST_SKIP() << "not running as root";
+  ASSERT_EQ(::chown(dir.Path.c_str(), testsupport::kNobodyUid, testsupport::kNobodyGid), 0);
+  ASSERT_EQ(::chown(own.c_str(), testsupport::kNobodyUid, testsupport::kNobodyGid), 0);
+  ASSERT_EQ(::chown(rootGroup.c_str(), testsupport::kNobodyUid, 0), 0);
+  std::string seen;
+  const bool ran = testsupport::RunAsUser(testsupport::kNobodyUid, testsupport::kNobodyGid, [&] {
+    std::string out, err;
+    UserFile::TakeGroupChanges();
+    for (const std::string& f : {own, rootGroup}) {
+      UserFile::Writer w;
+      const bool ok = w.Open(f, err) && w.Write("new\r\n", err) && w.Commit(err);
+      out += (ok ? "ok " : "failed " + err + " ") + std::string(w.GroupChanged() ? "changed" : "kept") + "\x1f";
+    }
+    for (const UserFile::GroupChange& c : UserFile::TakeGroupChanges()) out += UserFile::GroupChangeText(c) + "\x1f";
+    return out;
+  }, seen);
+  if (!ran) GTEST_SKIP() << seen;
+  EXPECT_EQ(seen, "ok kept\x1fok changed\x1f" + UserFile::GroupChangeText({rootGroup, 0, testsupport::kNobodyGid}) +
+                      "\x1f");
+  EXPECT_NE(UserFile::GroupChangeText({rootGroup, 0, testsupport::kNobodyGid}).find(rootGroup), std::string::npos);
+  struct stat st{};
+  ASSERT_EQ(::stat(rootGroup.c_str(), &st), 0);
+  EXPECT_EQ(st.st_gid, testsupport::kNobodyGid);
+  EXPECT_EQ(testsupport::ReadBytes(rootGroup), "new\r\n");
+  ::chown(dir.Path.c_str(), 0, 0);
+}
+
+}  // namespace

@@ -482,3 +482,63 @@ TEST_F(StoreTest, FailedCompressLeavesTheOriginal) {
 }
 
 }  // namespace
+
+#include <sys/types.h>
+
+#include "core/as_user.h"
+#include "core/temp_dir.h"
+
+namespace {
+
+// A datasheet file of root's, mode 644, in a folder everyone may write to: a
+// user without write access to the file may open it, but Compress, Delete
+// Descriptions and every other rewrite refuse it as read-only. Without the
+// access test the rename would replace root's file with one of the user's.
+TEST(ReadOnlyToThisUser, AnotherUsersFileIsNotRewritten) {
+  testsupport::TempDir dir;
+  fs::permissions(dir.Path, fs::perms::all);
+  testsupport::DatasheetGen gen(4);
+  std::vector<testsupport::DatasheetFields> marks;
+  const std::string dat = dir.File("root.dat");
+  marks = gen.WriteFile(dat, 3);
+  {
+    std::ofstream(dat, std::ios::binary | std::ios::app) << "   \r\n\r\n";  // something to compress away
+  }
+  fs::permissions(dat, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                           fs::perms::others_read);
+  std::string err;
+  ASSERT_TRUE(CreateIndex(dat, dir.File("root.ndx"), err)) << err;
+  const std::string before = testsupport::ReadBytes(dat);
+
+  std::string seen;
+  const bool ran = testsupport::RunAsUser(testsupport::kNobodyUid, testsupport::kNobodyGid, [&] {
+    // One answer per step, each ended by a unit separator.
+    std::string out = UserFile::IsReadOnly(dat) ? "read-only\x1f" : "writable\x1f";
+    std::string e;
+    dstest::RecordingProgress shown;
+    CompressDatFile(dat, e, &shown);
+    out += "compress: " + e + (shown.messages.empty() ? "" : " / " + shown.messages[0].text) + "\x1f";
+    RemoveDescriptions(dat, {marks[1].Pid}, e);
+    out += "delete: " + e + "\x1f";
+    BlankDescription(dat, marks[1].Pid, e);
+    out += "blank: " + e + "\x1f";
+    UserFile::WriteWhole(dat, "edited\r\n", e);
+    out += "write: " + e + "\x1f";
+    return out;
+  }, seen);
+  if (!ran) GTEST_SKIP() << seen;
+  EXPECT_EQ(seen.rfind("read-only\x1f", 0), 0u) << seen;
+  for (const char* step : {"compress: ", "delete: ", "blank: ", "write: "}) {
+    const std::size_t at = seen.find(step);
+    ASSERT_NE(at, std::string::npos) << step;
+    const std::string said = seen.substr(at, seen.find('\x1f', at) - at);
+    EXPECT_NE(said.find(dat + " is read-only."), std::string::npos) << said;
+  }
+  EXPECT_EQ(testsupport::ReadBytes(dat), before);
+  struct stat st{};
+  ASSERT_EQ(::stat(dat.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_FALSE(fs::exists(UserFile::WorkPathFor(dat)));
+}
+
+}  // namespace

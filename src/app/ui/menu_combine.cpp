@@ -3,6 +3,7 @@
 
 #include "app/ui/frm_get_file.h"
 #include "app/ui/frm_main.h"
+#include "platform/group_notice.h"
 #include "platform/ui.h"
 
 void frmMain::mnuCombineDat_Click() {
@@ -28,6 +29,7 @@ void frmMain::mnuCombineDat_Click() {
   Ui::ShowModal(picker);
   if (picker->Tag == QLatin1String("Canceled")) return;
   Ui::MsgBox(QStringLiteral("Files combined."), Ui::Buttons::OK, Ui::Icon::None, QStringLiteral("Combine .dat Files"));
+  Ui::TellGroupChanges();
   // The open datasheet file was replaced: set it up again so its index matches.
   const QString open = QFileInfo(DatFile).canonicalFilePath();
   if (!DatFile.isEmpty() && !open.isEmpty() && open == QFileInfo(target).canonicalFilePath()) SetUpDatFile();

@@ -15,6 +15,7 @@
 #include "datasheet/datasheet_store.h"
 #include "datasheet/mark_index.h"
 #include "platform/files.h"
+#include "platform/group_notice.h"
 #include "platform/pump.h"
 #include "platform/ui.h"
 #include "platform/wait_cursor.h"
@@ -69,6 +70,7 @@ void frmMain::mnuCompDatFile_Click() {
   repaint();
   Ui::MsgBox(err.empty() ? QStringLiteral("File Compressed!") : Ui::CoreText(err), Ui::Buttons::OK,
              Ui::Icon::None, Ui::kTitle);
+  Ui::TellGroupChanges();
 }
 
 void frmMain::mnuDelDesc_Click() {
@@ -123,4 +125,5 @@ void frmMain::mnuDelDesc_Click() {
   wait.Restore();
   Ui::MsgBox(QString::fromStdString(Maintenance::DeletedMessage(count)), Ui::Buttons::OK, Ui::Icon::None,
              kDeleteTitle);
+  Ui::TellGroupChanges();
 }

@@ -22,6 +22,7 @@
 #include "common/user_file.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
+#include "platform/group_notice.h"
 #include "platform/printer.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
@@ -236,6 +237,7 @@ void frmEdit::SaveFromMenu() {
   const int number = errno;
   if (!err.empty())
     Ui::MsgBox(Ui::CoreText(err), Ui::Buttons::OK, Ui::Icon::None, QStringLiteral("Error No.") + QString::number(number));
+  Ui::TellGroupChanges();
 }
 
 void frmEdit::mnuSaveFile_Click() {

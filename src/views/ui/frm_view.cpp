@@ -29,6 +29,7 @@
 #include "platform/app_path.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
+#include "platform/group_notice.h"
 #include "platform/printer.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
@@ -408,6 +409,7 @@ void frmView::mnuFileSaveAs_Click() {
   std::string err;
   if (!UserFile::WriteWhole(Files::PathBytes(path), bytes, err))
     Ui::MsgBox(Ui::CoreText(err), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
+  Ui::TellGroupChanges();
 }
 
 // ---------------------------------------------------------------------------

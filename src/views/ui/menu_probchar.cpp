@@ -10,6 +10,7 @@
 #include "app/ui/frm_main.h"
 #include "common/text.h"
 #include "platform/pump.h"
+#include "platform/group_notice.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
 #include "platform/wait_cursor.h"
@@ -68,6 +69,7 @@ void frmMain::mnuFindProbChar_Click() {
                QStringLiteral("Find Problem Characters"));
     return;
   }
+  Ui::TellGroupChanges();
   frmView* view = frmView::Instance();
   view->SetTextBytes(bytes);
   view->Tag = QFile::decodeName(report.c_str());
