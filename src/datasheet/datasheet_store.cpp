@@ -72,30 +72,30 @@ bool ReadAt(int fd, char* out, std::size_t n, off_t at) {
 
 // Whether text (the bytes of an extent) is the extent the index build gives
 // the PID: it begins with a start line, its first datasheet (up to the next
-// start line) holds a body line of the PID in columns 2-7, and any further
-// datasheet inside it has no PID line (the build gives such a datasheet no index
-// line of its own, so its bytes belong to the one before it). A further
-// datasheet with a PID line means the extent runs into another mark's datasheet.
+// start line) has the PID by the index build's own rule (the value of its last
+// PID line, PidLineValue), and any further datasheet inside it has no PID line
+// (the build gives such a datasheet no index line of its own, so its bytes
+// belong to the one before it). A further datasheet with a PID line means the
+// extent runs into another mark's datasheet.
 bool ExtentCarries(std::string_view text, const std::string& pid) {
   if (text.size() < 7 || text.compare(0, 7, "1      ") != 0) return false;
-  const std::string key = " " + Text::PadRight(Text::Trim(pid), 6);
-  bool found = false, inner = false;
+  const std::string want = Text::Trim(pid);
+  std::string_view own;  // the first datasheet's PID so far
+  bool inner = false;
   std::size_t at = 0;
   for (;;) {
     const char* p = static_cast<const char*>(std::memchr(text.data() + at, '\r', text.size() - at));
-    if (!p) return found;
+    if (!p) return inner || Text::Trim(own) == want;
     at = static_cast<std::size_t>(p - text.data()) + 1;
     if (at < text.size() && text[at] == '\n') ++at;
     std::string_view line = text.substr(at);
     line = line.substr(0, std::min(line.find('\r'), line.size()));
     if (line.size() >= 7 && line.compare(0, 7, "1      ") == 0) {
-      if (!found) return false;  // the PID's own datasheet ended without it
+      if (!inner && Text::Trim(own) != want) return false;  // the PID's own datasheet ended without it
       inner = true;
-    } else if (!inner) {
-      if (line.compare(0, key.size(), key) == 0) found = true;
-    } else if (line.size() > 24 && line[0] == ' ' && line.compare(7, 5, "  PID") == 0 &&
-               !Text::Trim(line.substr(24, 6)).empty()) {
-      return false;
+    } else if (const std::string_view v = PidLineValue(line); !v.empty()) {
+      if (inner) return false;
+      own = v;
     }
   }
 }

@@ -70,6 +70,14 @@ std::string IndexEndLine(std::uint64_t datFileLength) {
   return line;
 }
 
+std::string_view PidLineValue(std::string_view line) {
+  if (line.size() < 25 || line[0] != ' ' || line.compare(7, 5, "  PID") != 0) return {};
+  const std::string_view value = line.substr(24, 6);
+  for (char c : value)
+    if (c != ' ') return value;
+  return {};
+}
+
 std::string LinePid(std::string_view line) { return Text::Trim(line.substr(0, std::min<std::size_t>(6, line.size()))); }
 
 bool IsMarkLine(std::string_view line) {
@@ -397,8 +405,7 @@ class IndexBuilder {
         break;
       case 'P':
         if (Eq(p, len, 10, "PACS")) s.pacs = 'P';
-        else if (Eq(p, len, 8, "  PID") && !Text::Trim(Cut(p, len, 25, 6)).empty())
-          s.pid = std::string(Cut(p, len, 25, 6));
+        else if (const std::string_view v = PidLineValue(std::string_view(p, len)); !v.empty()) s.pid = std::string(v);
         break;
       case 'S':
         if (Eq(p, len, 10, "SACS")) s.pacs = 'S';

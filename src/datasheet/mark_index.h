@@ -139,6 +139,15 @@ std::string IndexEndLine(std::uint64_t datFileLength);
 // end line, not an empty element): its columns 1-6 carry a PID.
 bool IsMarkLine(std::string_view line);
 
+// The PID a datasheet line gives its datasheet: a body line whose columns 8-12
+// read "  PID" and whose columns 25-30 are not all blank gives those columns as
+// they stand (what there is of them); any other line gives "". A datasheet's
+// PID is the value of its last such line. The index build and the store's
+// offset check both read it here, so an index just built is never refused;
+// the PID a datasheet's other lines carry in columns 2-7 may differ (a PID
+// line cut short).
+std::string_view PidLineValue(std::string_view line);
+
 // PID of an index line: columns 1-6 without surrounding blanks ("" for the end
 // line and empty elements).
 std::string LinePid(std::string_view line);

@@ -542,3 +542,38 @@ TEST(ReadOnlyToThisUser, AnotherUsersFileIsNotRewritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// A datasheet whose PID line was cut short ("AB12" where its other lines carry
+// "AB1234"): the index build takes the PID line's value, and so must the
+// offset check, or the datasheet can be neither read nor deleted, even after
+// a reindex.
+TEST(PidLine, ACutPidLineIsReadAndDeletedByTheIndexedPid) {
+  testsupport::TempDir dir;
+  testsupport::DatasheetGen gen(8);
+  testsupport::DatasheetFields m;
+  const std::string before = gen.Next(), after = gen.Next();
+  std::string cut = gen.Next(&m);
+  const std::string full = "PID         -  " + m.Pid;
+  const std::size_t at = cut.find(full);
+  ASSERT_NE(at, std::string::npos);
+  cut.replace(at, full.size(), "PID         -  " + m.Pid.substr(0, 4));
+  const std::string dat = dir.Write("md.dat", before + cut + after);
+  std::string err;
+  ASSERT_TRUE(CreateIndex(dat, dir.File("md.ndx"), err)) << err;
+  const std::string indexed = m.Pid.substr(0, 4);
+  ASSERT_GE(FindPid(indexed), 0);
+  std::string text;
+  GetDescription(dat, indexed, text, err);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(text, cut);
+  RemoveDescriptions(dat, {indexed}, err);
+  EXPECT_EQ(err, "");
+  // What compressing the other two gives (trailing blanks go).
+  const std::string rest = dir.Write("rest.dat", before + after);
+  CompressDatFile(rest, err);
+  EXPECT_TRUE(testsupport::ReadBytes(dat) == testsupport::ReadBytes(rest));
+}
+
+}  // namespace
