@@ -318,13 +318,16 @@ class IndexBuilder {
   }
 
   // One line without its line end; start is its 0-based position in the file.
-  void Line(const char* p, std::size_t len, std::uint64_t start) {
+  // beyondNotSuitable: "NOT SUITABLE" stands in a part of the line that was not
+  // kept (a line longer than the read keeps whole).
+  void Line(const char* p, std::size_t len, std::uint64_t start, bool beyondNotSuitable = false) {
     if (len >= 7 && p[0] == '1' && std::memcmp(p + 1, "      ", 6) == 0) {
       Finish();
       s_.Reset(start + 1);
       return;
     }
     if (len == 0 || p[0] != ' ' || !s_.open) return;
+    beyondNotSuitable_ = beyondNotSuitable;
     Body(p, len);
   }
 
@@ -441,7 +444,7 @@ class IndexBuilder {
         return;
       }
       if (Eq(p, len, 8, "_SATELLITE:")) {
-        s.sat = Text::InStr(std::string_view(p, len), "NOT SUITABLE", 20) ? 'N' : 'Y';
+        s.sat = beyondNotSuitable_ || Text::InStr(std::string_view(p, len), "NOT SUITABLE", 20) ? 'N' : 'Y';
         return;
       }
     }
@@ -510,6 +513,7 @@ class IndexBuilder {
   std::string& out_;
   Progress* progress_;
   long value_ = 0, max_ = 0, step_ = 1, next_ = 1, reported_ = -1;
+  bool beyondNotSuitable_ = false;
   Sheet s_;
 };
 
@@ -571,17 +575,34 @@ bool CreateIndex(const std::string& datFile, const std::string& indexFile, std::
 
   // Lines end at CR or CR LF; a lone LF stays inside its line. A line that
   // runs over a read chunk is carried; only its first kKeep bytes are kept
-  // (no column read lies beyond them), the rest is counted.
+  // (no column read lies beyond them). The one rule that reads a whole line,
+  // "NOT SUITABLE" anywhere on a satellite line, is looked for in the rest as
+  // it passes (tail: the last bytes seen, for a text across two pieces).
   constexpr std::size_t kChunk = 1 << 20;
   constexpr std::size_t kKeep = 1 << 16;
+  static constexpr std::string_view kNotSuitable = "NOT SUITABLE";
   std::vector<char> buf(kChunk);
-  std::string carry;
-  bool carrying = false;
+  std::string carry, tail;
+  bool carrying = false, beyond = false;
   std::uint64_t carryStart = 0;
   std::uint64_t pos = 0;  // file position of buf[0]
   bool skipLf = false;    // the previous chunk ended with a CR
   auto keep = [&](const char* p, std::size_t n) {
-    if (carry.size() < kKeep) carry.append(p, std::min(n, kKeep - carry.size()));
+    const std::size_t kept = carry.size() < kKeep ? std::min(n, kKeep - carry.size()) : 0;
+    carry.append(p, kept);
+    if (kept == n) return;
+    if (tail.empty()) tail = carry.substr(carry.size() - std::min(carry.size(), kNotSuitable.size() - 1));
+    if (!beyond) {
+      tail.append(p + kept, n - kept);
+      beyond = tail.find(kNotSuitable) != std::string::npos;
+      tail.erase(0, tail.size() - std::min(tail.size(), kNotSuitable.size() - 1));
+    }
+  };
+  auto endCarry = [&] {
+    b.Line(carry.data(), carry.size(), carryStart, beyond);
+    carry.clear();
+    tail.clear();
+    carrying = beyond = false;
   };
   std::uint64_t total = 0;
   for (;;) {
@@ -605,9 +626,7 @@ bool CreateIndex(const std::string& datFile, const std::string& indexFile, std::
     Text::ForEachCr(d, i, end, [&](std::size_t at) {
       if (carrying) {
         keep(d + start, at - start);
-        b.Line(carry.data(), carry.size(), carryStart);
-        carry.clear();
-        carrying = false;
+        endCarry();
       } else {
         b.Line(d + start, at - start, pos + start);
       }
@@ -628,7 +647,7 @@ bool CreateIndex(const std::string& datFile, const std::string& indexFile, std::
     }
     pos += end;
   }
-  if (carrying) b.Line(carry.data(), carry.size(), carryStart);
+  if (carrying) endCarry();
   ::close(fd);
   b.End(total);
 

@@ -367,3 +367,45 @@ TEST_F(MarkIndexTest, FailuresLeaveIndexLinesAndTheIndexFileAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The satellite column reads the whole "_SATELLITE:" line, also a line longer
+// than the part of a line the build keeps (64 KiB) that crosses a read chunk
+// (1 MiB): "NOT SUITABLE" beyond the kept part still gives "N".
+TEST_F(MarkIndexTest, SatelliteLineLongerThanTheKeptPartAcrossTheChunkEdge) {
+  constexpr std::size_t kChunk = 1 << 20;
+  struct Case {
+    const char* what;
+    std::size_t lineStart;  // file position of the satellite line
+    std::size_t textAt;     // position of the text in the line
+    const char* text;
+    char want;
+  } cases[] = {
+      {"beyond the kept part, in the next chunk", kChunk - 1000, 70000, "NOT SUITABLE", 'N'},
+      {"beyond the kept part, across the chunk edge", kChunk - 70000, 69995, "NOT SUITABLE", 'N'},
+      {"only SUITABLE", kChunk - 1000, 70000, "SUITABLE", 'Y'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string file = "1      LONG LINES\r\n AB0001  PID         -  AB0001\r\n";
+    while (file.size() < c.lineStart) {
+      // Filler lines up to the satellite line's place (none shorter than 12 bytes).
+      const std::size_t left = c.lineStart - file.size();
+      const std::size_t n = left >= 112 ? 100 : left - 12;
+      file += " AB0001  " + std::string(n + 1, 'F') + "\r\n";
+    }
+    ASSERT_EQ(file.size(), c.lineStart);
+    const std::string prefix = " AB0001_SATELLITE: ";
+    file += prefix + std::string(c.textAt - prefix.size(), 'X') + c.text + "\r\n";
+    file += "1      NEXT\r\n AB0002  PID         -  AB0002\r\n AB0002_SATELLITE: SUITABLE\r\n";
+    Write(dat_, file);
+    std::string err;
+    ASSERT_TRUE(CreateIndex(dat_, ndx_, err)) << err;
+    ASSERT_EQ(IndexLines.size(), 3u);
+    EXPECT_EQ(ColumnAt(IndexLines[0], Col::Satellite), c.want);
+    EXPECT_EQ(ColumnAt(IndexLines[1], Col::Satellite), 'Y');
+  }
+}
+
+}  // namespace
