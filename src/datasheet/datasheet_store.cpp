@@ -52,6 +52,10 @@ bool LookUp(const std::string& pid, Extent& e) {
   e.offset = static_cast<long long>(LineOffset(IndexLines[i]));
   long long next = i + 1 < IndexLines.size() ? static_cast<long long>(LineOffset(IndexLines[i + 1])) : 0;
   e.length = next - e.offset;
+  // The end line records the file's length, the position of its last byte: the
+  // last datasheet runs through that byte (its final line feed), so that its
+  // text ends with CR LF as every other datasheet's does.
+  if (next > 0 && !IsMarkLine(IndexLines[i + 1])) ++e.length;
   return true;
 }
 

@@ -4,9 +4,11 @@
 // an error text that is empty on success.
 //
 // A datasheet's offset is columns 135-143 of its index line; its length is the
-// next element's number (the next offset, or the file length of the end line)
-// minus its offset. The last datasheet's text thus ends before the file's final
-// line feed.
+// next offset minus its offset. The last datasheet runs to the end of the file:
+// its length is the file length of the end line minus its offset, plus one, so
+// its text ends with the file's final CR LF like every other datasheet's (a
+// text that ended in a CR alone would leave a stray CR in the last line of what
+// is read from it, and a text joined after it would begin on that line).
 //
 // Before reading or blanking, the offset is checked against the file: at least
 // 1, the index current (open_file.h: its end line recording the file's length,

@@ -73,9 +73,8 @@ TEST_F(StoreTest, ReadsFirstMiddleAndLastDatasheet) {
     std::string text = "old", err = "old";
     GetDescription(dat_, pids_[i], text, err);
     EXPECT_EQ(err, "");
-    // The last datasheet ends before the file's final line feed.
-    std::string expected = i == 2 ? texts_[i].substr(0, texts_[i].size() - 1) : texts_[i];
-    EXPECT_EQ(text, expected) << i;
+    // The last datasheet too ends with its CR LF.
+    EXPECT_EQ(text, texts_[i]) << i;
   }
 }
 
@@ -125,17 +124,17 @@ TEST_F(StoreTest, BlankingKeepsTheFileLengthAndEveryOtherOffset) {
   std::string text;
   GetDescription(dat_, pids_[2], text, err);
   EXPECT_EQ(err, "");
-  EXPECT_EQ(text, texts_[2].substr(0, texts_[2].size() - 1));
+  EXPECT_EQ(text, texts_[2]);
   // The index still lists the blanked datasheet, whose text no longer carries it.
   GetDescription(dat_, pids_[1], text, err);
   EXPECT_EQ(err, kIndexMismatch);
 
-  // The last one: its length minus 2 blanks and CR LF, then the old final LF.
+  // The last one, through the file's final line feed: blanks and CR LF.
   BlankDescription(dat_, pids_[2], err);
   EXPECT_EQ(err, "");
   after = Read(dat_);
   EXPECT_EQ(after.size(), before.size());
-  EXPECT_EQ(after.substr(texts_[0].size() + texts_[1].size()), std::string(texts_[2].size() - 3, ' ') + "\r\n\n");
+  EXPECT_EQ(after.substr(texts_[0].size() + texts_[1].size()), std::string(texts_[2].size() - 2, ' ') + "\r\n");
 }
 
 TEST_F(StoreTest, AnIndexThatDoesNotMatchTheFileReadsAndWritesNothing) {
@@ -574,6 +573,47 @@ TEST(PidLine, ACutPidLineIsReadAndDeletedByTheIndexedPid) {
   const std::string rest = dir.Write("rest.dat", before + after);
   CompressDatFile(rest, err);
   EXPECT_TRUE(testsupport::ReadBytes(dat) == testsupport::ReadBytes(rest));
+}
+
+}  // namespace
+
+#include "datasheet/datasheet_parser.h"
+
+namespace {
+
+// The last datasheet of a file read by PID ends with its CR LF like every
+// other: its description text, parsed, ends in the text and not in a stray CR,
+// and a text joined after it (the picked marks of a view or an export, in
+// picker order) begins on a line of its own.
+TEST(LastDatasheet, ReadWithItsLineEndAndParsedWithoutAStrayCr) {
+  testsupport::TempDir dir;
+  testsupport::DatasheetGen gen(21);
+  testsupport::DatasheetFields first, last;
+  const std::string a = gen.Next(&first), b = gen.Next(&last);
+  const std::string dat = dir.Write("md.dat", a + b);
+  std::string err;
+  ASSERT_TRUE(CreateIndex(dat, dir.File("md.ndx"), err)) << err;
+  std::string lastText, firstText;
+  GetDescription(dat, last.Pid, lastText, err);
+  ASSERT_EQ(err, "");
+  GetDescription(dat, first.Pid, firstText, err);
+  ASSERT_EQ(err, "");
+  EXPECT_EQ(lastText, b);
+
+  const std::vector<std::string> lines = Text::SplitCrLf(lastText);
+  WriteDesc::ClearDescRecord();
+  WriteDesc::ParseDatasheet(last.Pid, lines, 1, true, true, true, err);
+  const std::string desc = WriteDesc::CurDesc.DescText.rtrim();
+  ASSERT_FALSE(desc.empty());
+  // Paragraphs are kept apart by CR LF; a CR alone is the stray one.
+  for (std::size_t at = desc.find('\r'); at != std::string::npos; at = desc.find('\r', at + 1))
+    EXPECT_TRUE(at + 1 < desc.size() && desc[at + 1] == '\n') << "a CR alone at " << at << " of " << desc.size();
+
+  std::vector<long> starts;
+  std::vector<std::string> pids;
+  long count = 0;
+  WriteDesc::IndexDatasheets(Text::SplitCrLf(lastText + firstText), starts, pids, count);
+  EXPECT_EQ(count, 2);
 }
 
 }  // namespace
