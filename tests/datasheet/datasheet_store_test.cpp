@@ -578,6 +578,7 @@ TEST(PidLine, ACutPidLineIsReadAndDeletedByTheIndexedPid) {
 }  // namespace
 
 #include "datasheet/datasheet_parser.h"
+#include "parser_test_util.h"
 
 namespace {
 
@@ -601,8 +602,10 @@ TEST(LastDatasheet, ReadWithItsLineEndAndParsedWithoutAStrayCr) {
   EXPECT_EQ(lastText, b);
 
   const std::vector<std::string> lines = Text::SplitCrLf(lastText);
+  parsertest::UseShippedSupport();
   WriteDesc::ClearDescRecord();
   WriteDesc::ParseDatasheet(last.Pid, lines, 1, true, true, true, err);
+  ASSERT_EQ(err, "");
   const std::string desc = WriteDesc::CurDesc.DescText.rtrim();
   ASSERT_FALSE(desc.empty());
   // Paragraphs are kept apart by CR LF; a CR alone is the stray one.
