@@ -45,10 +45,9 @@ struct Extent {
   long long length = 0;    // next offset minus offset
 };
 
-bool LookUp(const std::string& pid, Extent& e) {
-  e.line = FindPid(pid);
-  if (e.line < 0) return false;
-  const std::size_t i = static_cast<std::size_t>(e.line);
+// The extent of the index line at position i.
+void ExtentAt(std::size_t i, Extent& e) {
+  e.line = static_cast<long>(i);
   e.offset = static_cast<long long>(LineOffset(IndexLines[i]));
   long long next = i + 1 < IndexLines.size() ? static_cast<long long>(LineOffset(IndexLines[i + 1])) : 0;
   e.length = next - e.offset;
@@ -56,6 +55,12 @@ bool LookUp(const std::string& pid, Extent& e) {
   // last datasheet runs through that byte (its final line feed), so that its
   // text ends with CR LF as every other datasheet's does.
   if (next > 0 && !IsMarkLine(IndexLines[i + 1])) ++e.length;
+}
+
+bool LookUp(const std::string& pid, Extent& e) {
+  const long line = FindPid(pid);
+  if (line < 0) return false;
+  ExtentAt(static_cast<std::size_t>(line), e);
   return true;
 }
 
@@ -164,6 +169,22 @@ bool OpenChecked(const std::string& datFile, const std::string& pid, int flags, 
 }
 
 }  // namespace
+
+bool IndexFitsFile(const std::string& datFile) {
+  if (!OpenFile::IndexIsCurrent(IndexLines, IndexLinesTime, OpenFile::StateOf(datFile))) return false;
+  std::vector<std::size_t> marks;
+  for (std::size_t i = 0; i < IndexLines.size(); ++i)
+    if (IsMarkLine(IndexLines[i])) marks.push_back(i);
+  if (marks.empty()) return true;
+  for (const std::size_t i : {marks.front(), marks[marks.size() / 2], marks.back()}) {
+    Extent e;
+    ExtentAt(i, e);
+    Fd fd(-1);
+    std::string text, err;
+    if (e.length < 1 || !OpenChecked(datFile, LinePid(IndexLines[i]), O_RDONLY, e, fd, text, err)) return false;
+  }
+  return true;
+}
 
 void GetDescription(const std::string& datFile, const std::string& pid, std::string& descText, std::string& errMsg) {
   errMsg.clear();

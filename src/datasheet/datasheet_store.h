@@ -41,6 +41,14 @@ inline const std::string kIndexMismatch =
     "The index does not match the datasheet file. Please reindex the file.";
 inline const std::string kDatFileMissing = "The datasheet file was not found.";
 
+// Whether IndexLines describes datFile so that opening may use it as it is: it
+// is current (open_file.h: its end line records the file's length, and it is
+// not older than the file), and its first, middle and last mark lines pass the
+// offset check above. An index of another file of the same name and length
+// (the index lies in the program folder by base name) fails the offset check.
+// Opening rebuilds an index that does not fit.
+bool IndexFitsFile(const std::string& datFile);
+
 // Reads the datasheet of pid into descText (one character per byte). On any
 // failure descText is cleared and errMsg names it: kPidNotFound, kInvalidLength,
 // kDatFileMissing, kIndexMismatch or a read failure.

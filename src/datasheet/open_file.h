@@ -53,8 +53,10 @@ std::string RecentCaption(int n, const std::string& path);
 //   - the index is not older than the file (a file rewritten to the same
 //     length after the index was made, such as one whose datasheets were
 //     blanked, is not described by it).
-// Opening rebuilds an index that is not current; the datasheet store refuses to
-// read or blank through one; Delete Descriptions checks it first.
+// Opening rebuilds an index that is not current, or whose first, middle and
+// last mark lines do not pass the store's offset check (modVornex::IndexFitsFile
+// in datasheet_store.h); the datasheet store refuses to read or blank through
+// one; Delete Descriptions checks it first.
 
 // What the file system says of a file: whether it exists, its length and its
 // modification time (nanoseconds since the epoch).

@@ -11,6 +11,7 @@
 #include "app/ui/dlg_processing.h"
 #include "app/ui/frm_main.h"
 #include "common/get_dir.h"
+#include "datasheet/datasheet_store.h"
 #include "datasheet/mark_index.h"
 #include "datasheet/open_file.h"
 #include "platform/app_path.h"
@@ -110,10 +111,10 @@ void frmMain::SetUpDatFile() {
       Ui::MsgBox(Ui::CoreText(err), Ui::Buttons::OK, Ui::Icon::Critical);
       return;
     }
-    // An index that no longer describes the file (another length, no end line,
-    // or older than the file) is rebuilt.
-    if (!OpenFile::IndexIsCurrent(modVornex::IndexLines, modVornex::IndexLinesTime, state))
-      BuildIndex(*this, dat, ndx, length, /*showDialog=*/false);
+    // An index that does not describe the file (another length, no end line,
+    // older than the file, or offsets that do not fit it, as those of another
+    // folder's file of the same name) is rebuilt.
+    if (!modVornex::IndexFitsFile(dat)) BuildIndex(*this, dat, ndx, length, /*showDialog=*/false);
   } else {
     BuildIndex(*this, dat, ndx, length, /*showDialog=*/true);
   }

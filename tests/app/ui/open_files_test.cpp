@@ -411,3 +411,46 @@ TEST_F(OpenFiles, FilesThatAreNoDatasheetFilesAreNotOpenedNorRewritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two files md.dat of the same length in two folders share the program
+// folder's md.ndx. Opening the second one, whose file is older than the index
+// that the first one's opening built, must not show the first one's marks:
+// the index's first, middle and last lines do not fit it, so it is rebuilt.
+TEST_F(OpenFiles, SameNamedFileOfTheSameLengthInAnotherFolderGetsItsOwnIndex) {
+  auto sheets = [](const char* prefix) {
+    std::string s;
+    for (int i = 0; i < 5; ++i) {
+      testsupport::DatasheetFields m;
+      m.Pid = std::string(prefix) + "000" + std::to_string(i);
+      s += testsupport::DatasheetText(m);
+    }
+    return s;
+  };
+  const std::string one = sheets("AA"), two = sheets("BB");
+  ASSERT_EQ(one.size(), two.size());
+  const QString job1 = env_.Write("job1/md.dat", one), job2 = env_.Write("job2/md.dat", two);
+  {
+    ScriptedResponder ui;
+    ui.ExpectOpenFile(job1).ExpectMsgBox("Index file created.");
+    main_.mnuOpenDat_Click();
+  }
+  ASSERT_EQ(modVornex::LinePid(modVornex::IndexLines[0]), "AA0000");
+  // job2's file is older than the index.
+  const struct timespec past[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(job2).constData(), past, 0), 0);
+  ScriptedResponder ui;
+  ui.ExpectOpenFile(job2).ExpectMsgBox("Index file created.");
+  main_.mnuOpenDat_Click();
+  std::vector<std::string> pids;
+  for (const std::string& l : modVornex::IndexLines)
+    if (modVornex::IsMarkLine(l)) pids.push_back(modVornex::LinePid(l));
+  EXPECT_EQ(pids, (std::vector<std::string>{"BB0000", "BB0001", "BB0002", "BB0003", "BB0004"}));
+  // Opened again, the index now fits: no rebuild, no message.
+  ScriptedResponder again;
+  again.ExpectOpenFile(job2);
+  main_.mnuOpenDat_Click();
+}
+
+}  // namespace
