@@ -4,6 +4,8 @@
 // the program folder (App::Path at the edge).
 #include <string>
 
+#include "common/config.h"
+
 // Reads Kormanet.ini of the program folder (programFolder, without a trailing
 // separator) into the Config:: values and looks for the eight support files in
 // Config::SupportPath. Appends one line (name and
@@ -21,7 +23,5 @@ void CheckLoadFiles(const std::string& programFolder, std::string& ErrMsg);
 // (ELLIPSOID A= missing or not above 0, ELLIPSOID E2= missing or outside [0, 1)).
 void CheckEllipsoid(std::string& ErrMsg);
 
-// The eight support files in the order they are checked.
-inline constexpr const char* kSupportFiles[] = {"Contrib.dat", "Country.dat", "Groups.dat",
-                                                "Monument_Category.dat", "Zones.txt", "Horizontal_Datum.dat",
-                                                "Ellipsoid.dat", "Towns.txt"};
+// The eight support files in the order they are checked (common/config.h).
+using Config::kSupportFiles;

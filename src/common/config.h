@@ -20,6 +20,15 @@ inline std::string IniGroup, IniAgency, IniCOP, IniUnits;
 // and optional port. Empty when the key is absent or empty.
 inline std::string WebService;
 
+// The configuration file, the eight support files (in the order they are
+// checked) and the help page: what the program folder holds of the program's
+// own, and all that a per-user program folder is filled with.
+inline constexpr const char* kIniFile = "Kormanet.ini";
+inline constexpr const char* kSupportFiles[] = {"Contrib.dat", "Country.dat", "Groups.dat",
+                                                "Monument_Category.dat", "Zones.txt", "Horizontal_Datum.dat",
+                                                "Ellipsoid.dat", "Towns.txt"};
+inline constexpr const char* kHelpPage = "Kormanet.html";
+
 // Full path of a support file: SupportPath and name joined with one separator;
 // the name is matched without regard to case against the files present.
 std::string SupportFile(const std::string& name);

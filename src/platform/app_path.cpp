@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <memory>
 
+#include "common/config.h"
+
 // KN_VERSION_MAJOR, _MINOR and _REVISION come from the build (CMakeLists.txt).
 
 namespace App {
@@ -16,13 +18,20 @@ QString g_path;
 QString g_lockFolder;
 std::unique_ptr<QLockFile> g_lock;
 
-bool HoldsIni(const QString& dir) { return QFileInfo::exists(dir + "/Kormanet.ini"); }
+bool HoldsIni(const QString& dir) { return QFileInfo::exists(dir + "/" + QString::fromLatin1(Config::kIniFile)); }
 
-// Copies the installed default files that the data folder lacks.
+// Copies the program's own files that the data folder lacks from the
+// installed defaults: the configuration file, the support files and the help
+// page, each found without regard to case. Nothing else of the folder (the
+// program, build files, other users' indexes) is the user's to copy.
 void FillFrom(const QString& from, const QString& to) {
-  QDir src(from);
-  for (const QString& name : src.entryList(QDir::Files)) {
-    if (!QFileInfo::exists(to + "/" + name)) QFile::copy(src.filePath(name), to + "/" + name);
+  QStringList names{QString::fromLatin1(Config::kIniFile), QString::fromLatin1(Config::kHelpPage)};
+  for (const char* n : Config::kSupportFiles) names << QString::fromLatin1(n);
+  for (const QString& name : names) {
+    const QString source = FindFileNoCase(from, name);
+    if (!QFileInfo(source).isFile()) continue;
+    const QString have = FindFileNoCase(to, name);
+    if (!QFileInfo::exists(have)) QFile::copy(source, Join(to, QFileInfo(source).fileName()));
   }
 }
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/scripted_ui.h"
+#include "common/config.h"
 #include "platform/app_path.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
@@ -160,6 +161,34 @@ TEST(AppPath, ProgramFolderRule) {
   QFile::setPermissions(bin, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   EXPECT_EQ(App::ResolvePath(bin, data), data);
   QFile::setPermissions(bin, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// A per-user program folder is filled with the program's own files only: the
+// configuration file, the eight support files and the help page, found without
+// regard to case; not the program, its build files or another user's indexes.
+TEST(AppPath, PerUserFolderIsSeededWithTheProgramsOwnFilesOnly) {
+  QTemporaryDir root;
+  const QString bin = root.filePath("bin"), data = root.filePath("data/Kormanet");
+  QDir().mkpath(bin);
+  auto write = [&](const QString& name) {
+    QFile f(bin + "/" + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(name.toUtf8());
+  };
+  QStringList own{"Kormanet.ini", "Kormanet.html", "contrib.DAT"};
+  for (const char* n : Config::kSupportFiles)
+    if (QString(n) != "Contrib.dat") own << n;
+  for (const QString& n : own) write(n);
+  for (const char* n : {"Kormanet", "CMakeCache.txt", "build.ninja", "md.ndx", "UTMCoords.dat", "notes.txt"})
+    write(n);
+  // The executable's folder may not be written: the per-user folder is used.
+  QFile::setPermissions(bin, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  EXPECT_EQ(App::ResolvePath(bin, data), data);
+  QFile::setPermissions(bin, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  QStringList got = QDir(data).entryList(QDir::Files, QDir::Name);
+  own.sort();
+  got.sort();
+  EXPECT_EQ(got.join(", ").toStdString(), own.join(", ").toStdString());
 }
 
 TEST(AppPath, InstanceLockRefusesASecondHolder) {
