@@ -74,6 +74,8 @@ frmImage::frmImage(QWidget* parent) : QMainWindow(parent) {
   Picture2->setObjectName(QStringLiteral("Picture2"));
   Picture2->setFrameShape(QFrame::NoFrame);
   Picture2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // The picture is drawn at the size Form_Resize gives the box (its shape kept).
+  Picture2->setScaledContents(true);
   HScroll1 = new QScrollBar(Qt::Horizontal, inner);
   HScroll1->setObjectName(QStringLiteral("HScroll1"));
   VScroll1 = new QScrollBar(Qt::Vertical, inner);
@@ -149,7 +151,6 @@ void frmImage::LoadPic(const QString& PicFileName, std::string& ErrMsg) {
   Picture1->show();
   Picture2->show();
   Picture2->setPixmap(QPixmap::fromImage(image));
-  Picture2->resize(image.size());
   HScroll1->setValue(0);
   VScroll1->setValue(0);
   Picture2->move(0, 0);
@@ -171,7 +172,11 @@ void frmImage::Form_Resize() {
   Picture1->setGeometry(0, 0, w, h);
   HScroll1->setGeometry(0, h, w, sbh);
   VScroll1->setGeometry(w, 0, sbw, h);
-  // A picture smaller than the viewport does not scroll.
+  // The picture fitted inside the viewport with its shape kept, centred: a
+  // sketch of bearings and distances stretched to the window would be a wrong
+  // drawing, and a photo larger than the window is seen whole.
+  if (!image_.isNull()) Picture2->setGeometry(Pictures::FittedRect(image_.size(), QSize(w, h)));
+  // A picture that fits the viewport does not scroll.
   HScroll1->setMaximum(std::max(0, Picture2->width() - w));
   VScroll1->setMaximum(std::max(0, Picture2->height() - h));
   cboPicViewer->raise();
@@ -243,6 +248,12 @@ void frmImage::closeEvent(QCloseEvent* e) {
 }
 
 namespace Pictures {
+
+QRect FittedRect(const QSize& picture, const QSize& area) {
+  if (picture.isEmpty() || area.isEmpty()) return {};
+  const QSize fitted = picture.scaled(area, Qt::KeepAspectRatio);
+  return QRect(QPoint((area.width() - fitted.width()) / 2, (area.height() - fitted.height()) / 2), fitted);
+}
 
 QString MarkPictureFile(const QString& datFile, const QString& pid, bool sketch) {
   if (datFile.isEmpty() || pid.isEmpty()) return {};

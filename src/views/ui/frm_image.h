@@ -1,8 +1,10 @@
 #pragma once
-// The picture viewer: one picture file at its own size in a scrolling
-// viewport, printing, and on F10 a list of the .jpg files of the last
+// The picture viewer: one picture file fitted inside the window with its shape
+// kept, centred, printing, and on F10 a list of the .jpg files of the last
 // datasheet folder to switch between. Callers call LoadPic and then show it.
 #include <QImage>
+#include <QRect>
+#include <QSize>
 #include <QMainWindow>
 #include <QString>
 #include <string>
@@ -34,7 +36,7 @@ class frmImage : public QMainWindow {
   void cboPicViewer_Click(int index);
 
   QWidget* Picture1 = nullptr;   // the viewport
-  QLabel* Picture2 = nullptr;    // the picture, at its own size
+  QLabel* Picture2 = nullptr;    // the picture, fitted inside the viewport
   QScrollBar* HScroll1 = nullptr;
   QScrollBar* VScroll1 = nullptr;
   QComboBox* cboPicViewer = nullptr;
@@ -53,6 +55,10 @@ class frmImage : public QMainWindow {
 };
 
 namespace Pictures {
+// Where a picture of the given size is drawn in an area: as large as fits with
+// its shape kept, centred (empty for an empty area or picture).
+QRect FittedRect(const QSize& picture, const QSize& area);
+
 // The photo ("ph.jpg") or sketch ("sk.jpg") of a mark beside the datasheet
 // file, found without regard to case; empty when there is none.
 QString MarkPictureFile(const QString& datFile, const QString& pid, bool sketch);

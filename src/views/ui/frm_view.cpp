@@ -1,5 +1,6 @@
 // frmView: the text and description viewer.
 #include "views/ui/frm_view.h"
+#include "views/ui/frm_image.h"
 
 #include <QAction>
 #include <QApplication>
@@ -234,6 +235,8 @@ void frmView::Form_Resize() {
   const QWidget* client = centralWidget();
   if (!client) return;
   txtViewFile->setGeometry(0, 0, client->width(), client->height());
+  // A photo or sketch keeps its shape (a stretched sketch is a wrong drawing).
+  if (!picture_.isNull()) imgPhoto->setGeometry(Pictures::FittedRect(picture_.size(), client->size()));
 }
 
 void frmView::FillClientArea() { Form_Resize(); }
@@ -337,7 +340,7 @@ void frmView::mnuViewPhoto_Click() {
   mnuViewSketch->setVisible(sketchExists_ == 1);
   mnuViewPhoto->setVisible(false);
   setWindowTitle(QStringLiteral("View Photo for point ") + Tag);
-  imgPhoto->setGeometry(0, 0, centralWidget()->width(), centralWidget()->height());
+  Form_Resize();
   imgPhoto->show();
 }
 
@@ -347,7 +350,7 @@ void frmView::mnuViewSketch_Click() {
   mnuViewPhoto->setVisible(photoExists_ == 1);
   mnuViewSketch->setVisible(false);
   setWindowTitle(QStringLiteral("View Sketch for point"));
-  imgPhoto->setGeometry(0, 0, centralWidget()->width(), centralWidget()->height());
+  Form_Resize();
   imgPhoto->show();
 }
 

@@ -2,6 +2,8 @@
 // and placement.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -317,6 +319,15 @@ TEST(ViewPictures, PhotoShownPrintedOnLandscapeAndBackToText) {
   EXPECT_FALSE(f.v->mnuViewPhoto->isVisible());
   EXPECT_TRUE(f.v->mnuViewSketch->isVisible());
   EXPECT_FALSE(f.v->txtViewFile->isVisible());
+  {
+    // Fitted inside the client area with its shape (4:3) kept, centred.
+    const QSize area = f.v->centralWidget()->size();
+    const QRect shown = f.v->imgPhoto->geometry();
+    EXPECT_TRUE(shown.width() == area.width() || shown.height() == area.height());
+    EXPECT_NEAR(double(shown.width()) / shown.height(), 40.0 / 30.0, 0.02);
+    EXPECT_LE(std::abs(shown.left() - (area.width() - shown.right() - 1)), 1);
+    EXPECT_LE(std::abs(shown.top() - (area.height() - shown.bottom() - 1)), 1);
+  }
   const QString pdf = f.env.File("photo.pdf");
   {
     testsupport::ScriptedResponder ui;  // a picture: no completion message

@@ -45,58 +45,53 @@ std::string Line(const std::string& pid, const std::string& designation, bool ph
   return l;
 }
 
-TEST(PictureViewer, ScrollRangesAreTheExcessInPixels) {
+// A photo or sketch is fitted inside the window with its shape kept, and
+// centred: a sketch of bearings and distances stretched to the window would be
+// a wrong drawing. Larger pictures shrink, smaller ones grow; none scrolls.
+TEST(PictureViewer, PicturesAreFittedInsideTheWindowKeepingTheirShape) {
   GuiTestEnv env;
   frmImage* v = frmImage::Instance();
-  std::string err;
-  v->LoadPic(WriteJpeg(env.File("big.jpg"), 900, 700), err);
-  ASSERT_EQ(err, "");
   v->resize(400, 300);
   v->show();
   QCoreApplication::processEvents();
-  v->Form_Resize();
-  EXPECT_EQ(v->Picture2->size(), QSize(900, 700));
-  EXPECT_EQ(v->Picture2->pos(), QPoint(0, 0));
-  const QSize view = v->Picture1->size();
-  EXPECT_GT(view.width(), 0);
-  EXPECT_EQ(v->HScroll1->maximum(), 900 - view.width());
-  EXPECT_EQ(v->VScroll1->maximum(), 700 - view.height());
-  EXPECT_EQ(v->HScroll1->width(), view.width());
-  EXPECT_EQ(v->VScroll1->height(), view.height());
-  EXPECT_EQ(v->HScroll1->singleStep(), 10);
-  EXPECT_EQ(v->HScroll1->pageStep(), 100);
-  // One arrow click moves the picture 10 pixels, a click in the trough 100.
-  v->HScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-  EXPECT_EQ(v->Picture2->x(), -10);
-  v->VScroll1->triggerAction(QAbstractSlider::SliderPageStepAdd);
-  EXPECT_EQ(v->Picture2->y(), -100);
-
-  // A smaller picture does not scroll and starts at the top left corner again.
-  v->LoadPic(WriteJpeg(env.File("small.jpg"), 50, 40), err);
-  ASSERT_EQ(err, "");
-  EXPECT_EQ(v->HScroll1->maximum(), 0);
-  EXPECT_EQ(v->VScroll1->maximum(), 0);
-  EXPECT_EQ(v->Picture2->pos(), QPoint(0, 0));
+  struct Case {
+    const char* name;
+    int w, h;
+  } cases[] = {{"wide.jpg", 900, 300}, {"tall.jpg", 300, 900}, {"small.jpg", 50, 40}, {"camera.jpg", 6000, 6000}};
+  std::string err;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // 6000 x 6000 pixels take 144 MB decoded, more than the image reader allows by default.
+    v->LoadPic(WriteJpeg(env.File(c.name), c.w, c.h), err);
+    ASSERT_EQ(err, "");
+    v->Form_Resize();
+    const QSize view = v->Picture1->size();
+    ASSERT_GT(view.width(), 0);
+    const QRect pic = v->Picture2->geometry();
+    // Inside the viewport, touching it on two sides, centred on the other two.
+    EXPECT_TRUE(QRect(QPoint(0, 0), view).contains(pic));
+    EXPECT_TRUE(pic.width() == view.width() || pic.height() == view.height());
+    EXPECT_LE(std::abs(pic.left() - (view.width() - pic.right() - 1)), 1);
+    EXPECT_LE(std::abs(pic.top() - (view.height() - pic.bottom() - 1)), 1);
+    // The shape of the picture, to a pixel.
+    EXPECT_NEAR(double(pic.width()) / pic.height(), double(c.w) / c.h, 2.0 / std::min(pic.width(), pic.height()));
+    EXPECT_EQ(v->HScroll1->maximum(), 0);
+    EXPECT_EQ(v->VScroll1->maximum(), 0);
+    EXPECT_EQ(v->HScroll1->width(), view.width());
+    EXPECT_EQ(v->VScroll1->height(), view.height());
+  }
+  // The window made larger: the picture follows.
+  const QSize before = v->Picture2->size();
+  v->resize(800, 700);
+  QCoreApplication::processEvents();
+  EXPECT_GT(v->Picture2->width(), before.width());
 
   // A file that is not a picture: an error, and the old picture stays.
   v->LoadPic(env.Write("bad.jpg", "not a picture"), err);
   EXPECT_NE(err, "");
-  EXPECT_EQ(v->PicFile(), env.File("small.jpg"));
-  EXPECT_EQ(v->Picture2->size(), QSize(50, 40));
+  EXPECT_EQ(v->PicFile(), env.File("camera.jpg"));
   v->mnuExit_Click();
   EXPECT_FALSE(v->isVisible());
-}
-
-TEST(PictureViewer, PhotoOfAModernCameraLoads) {
-  // 6000 x 6000 pixels take 144 MB decoded, more than the image reader allows by default.
-  GuiTestEnv env;
-  const QString big = WriteJpeg(env.File("camera.jpg"), 6000, 6000);
-  frmImage* v = frmImage::Instance();
-  std::string err;
-  v->LoadPic(big, err);
-  EXPECT_EQ(err, "");
-  EXPECT_EQ(v->Picture2->size(), QSize(6000, 6000));
-  v->mnuExit_Click();
 }
 
 TEST(PictureViewer, F10ListsTheJpegsOfTheLastDatasheetFolder) {
