@@ -120,7 +120,13 @@ bool Writer::Open(const std::string& target, std::string& err, bool sync) {
     const int e = injected ? injected : errno;
     open_ = false;
     errNo_ = e;
-    err = "Unable to create a work file beside " + target_ + ": " + std::strerror(e);
+    // The work copy lies beside the file: a folder this user may not write to
+    // is the usual cause, and the user is told so in those words.
+    if (e == EACCES || e == EPERM || e == EROFS)
+      err = "Unable to create a work file to rewrite " + target_ + ": the folder " + FolderOf(target_) +
+            " is not writable (" + std::strerror(e) + ").";
+    else
+      err = "Unable to create a work file beside " + target_ + ": " + std::strerror(e);
     return false;
   }
   buf_.clear();

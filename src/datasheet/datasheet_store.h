@@ -80,7 +80,9 @@ void CompressDatFile(const std::string& datFile, std::string& errMsg, Progress* 
 // compressed copy, replacing the file.
 inline const std::string kCompressOpenRead = "Unable to open .dat file for reading.";
 inline const std::string kCompressRead = "Unable to read .dat file.";
-inline const std::string kCompressOpenWrite = "Unable to open a file in the product directory for writing.";
+// (The work file lies beside the datasheet file, not in the program folder;
+// the failure that follows the stage text names the folder.)
+inline const std::string kCompressOpenWrite = "Unable to open a work file beside the .dat file for writing.";
 inline const std::string kCompressReplace = "Unable to write to .dat file.";
 
 // Deletes the datasheets of pids and compresses the file in one rewrite: what

@@ -620,3 +620,37 @@ TEST(LastDatasheet, ReadWithItsLineEndAndParsedWithoutAStrayCr) {
 }
 
 }  // namespace
+
+namespace {
+
+// The user may write the datasheet file but not its folder, where the work
+// copy goes: compressing fails with a message that names the folder and says
+// it is not writable, and the file stays as it was.
+TEST(ReadOnlyToThisUser, AFolderThatCannotBeWrittenIsNamed) {
+  testsupport::TempDir dir;
+  testsupport::DatasheetGen gen(6);
+  const std::string dat = dir.File("mine.dat");
+  gen.WriteFile(dat, 2);
+  { std::ofstream(dat, std::ios::binary | std::ios::app) << "   \r\n"; }
+  const std::string before = testsupport::ReadBytes(dat);
+  if (::geteuid() != 0) GTEST_SKIP() << "not running as root";
+  ASSERT_EQ(::chown(dat.c_str(), testsupport::kNobodyUid, testsupport::kNobodyGid), 0);
+  fs::permissions(dir.Path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+  std::string seen;
+  const bool ran = testsupport::RunAsUser(testsupport::kNobodyUid, testsupport::kNobodyGid, [&] {
+    std::string e;
+    dstest::RecordingProgress shown;
+    CompressDatFile(dat, e, &shown);
+    return e + "\x1f" + (shown.messages.empty() ? std::string() : shown.messages[0].text);
+  }, seen);
+  if (!ran) GTEST_SKIP() << seen;
+  EXPECT_EQ(seen.substr(0, seen.find('\x1f')), kCompressOpenWrite);
+  const std::string message = seen.substr(seen.find('\x1f') + 1);
+  EXPECT_EQ(message.rfind(kCompressOpenWrite + "\r\n", 0), 0u) << message;
+  EXPECT_NE(message.find("the folder " + dir.Path.string() + " is not writable"), std::string::npos) << message;
+  EXPECT_EQ(message.find("product directory"), std::string::npos) << message;
+  EXPECT_EQ(testsupport::ReadBytes(dat), before);
+}
+
+}  // namespace
