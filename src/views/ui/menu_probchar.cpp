@@ -73,6 +73,8 @@ void frmMain::mnuFindProbChar_Click() {
   frmView* view = frmView::Instance();
   view->SetTextBytes(bytes);
   view->Tag = QFile::decodeName(report.c_str());
+  // The caption names the report, not whatever the viewer showed before.
+  view->setWindowTitle(QStringLiteral("Problem Characters - ") + view->Tag);
   cursor.Restore();
   view->ShowModal();
 }

@@ -64,11 +64,14 @@ TEST_F(ProbCharCommandTest, ReportBesideTheFileShownInTheViewer) {
   bytes += std::string(2500, 'x');
   const QString file = env_.Write("v1.2/sample", bytes);
   const QString report = env_.File("v1.2/sample-rpt.txt");
+  // A viewer left with another caption (the index view's) before.
+  frmView::Instance()->setWindowTitle("Index File - " + env_.File("md.ndx"));
   ScriptedResponder ui;
   ui.ExpectOpenFile(file, "Open Text File").ExpectModal("frmView", [&](QWidget* w) {
     auto* v = static_cast<frmView*>(w);
     EXPECT_EQ(v->TextBytes(), WriteDesc::ProblemCharReport(bytes));
     EXPECT_EQ(v->Tag, report);
+    EXPECT_EQ(v->windowTitle(), "Problem Characters - " + report);
     EXPECT_FALSE(dlgProcessing::Instance()->isVisible());
     v->mnuExit_Click();
   });
