@@ -2,9 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -115,8 +118,32 @@ void RestorePlacement(QWidget* w, const QString& section, const QString& stateKe
   double left = Number(GetSetting(section, "Left", d.left), d.left);
   double height = Number(GetSetting(section, "Height", d.height), d.height);
   double width = Number(GetSetting(section, "Width", d.width), d.width);
-  w->move(Pixels(left), Pixels(top));
-  w->resize(std::max(1, Pixels(width)), std::max(1, Pixels(height)));
+  const QRect wanted(Pixels(left), Pixels(top), std::max(1, Pixels(width)), std::max(1, Pixels(height)));
+  const QRect kept = KeptInside(wanted, AvailableArea(wanted.center()));
+  w->move(kept.topLeft());
+  w->resize(kept.size());
+}
+
+QRect KeptInside(const QRect& wanted, const QRect& area) {
+  if (area.isEmpty()) return wanted;
+  const QSize size = wanted.size().boundedTo(area.size());
+  const int x = std::clamp(wanted.x(), area.left(), area.left() + area.width() - size.width());
+  const int y = std::clamp(wanted.y(), area.top(), area.top() + area.height() - size.height());
+  return QRect(QPoint(x, y), size);
+}
+
+QRect AvailableArea(const QPoint& point) {
+  QScreen* s = QGuiApplication::screenAt(point);
+  if (!s) s = QGuiApplication::primaryScreen();
+  return s ? s->availableGeometry() : QRect();
+}
+
+void CentreOnScreen(QWidget* w) {
+  const QRect area = AvailableArea(w->geometry().center());
+  if (area.isEmpty()) return;
+  QRect r(QPoint(0, 0), w->size());
+  r.moveCenter(area.center());
+  w->move(KeptInside(r, area).topLeft());
 }
 
 void SavePlacement(QWidget* w, const QString& section, const QString& stateKey, bool testNegative) {

@@ -2,6 +2,8 @@
 // The per-user settings store: (application "Kormanet", section, key) -> text.
 // Section and key names compare without regard to case. Window placement is
 // kept in twips.
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -25,6 +27,17 @@ struct PlacementDefaults {
 // normal state are Top, Left, Height and Width applied (twips).
 void RestorePlacement(QWidget* w, const QString& section, const QString& stateKey,
                       const PlacementDefaults& defaults);
+// The place and size a window gets within an area (the screen's available
+// area): the size cut to the area, the place moved so that the whole window
+// lies inside it. RestorePlacement keeps every restored placement on the
+// screen with it: one saved on a larger screen, or at another scale factor,
+// must not put the window partly off this one.
+QRect KeptInside(const QRect& wanted, const QRect& area);
+// The available area of the screen that holds point (else the primary screen).
+QRect AvailableArea(const QPoint& point);
+// Centres a window in the available area of its screen (the main window's
+// first run).
+void CentreOnScreen(QWidget* w);
 // Save at unload: only in the normal state are Top (if >= 0 or !testNegative),
 // Left (likewise), Height and Width saved; the state key is saved always.
 void SavePlacement(QWidget* w, const QString& section, const QString& stateKey, bool testNegative = true);

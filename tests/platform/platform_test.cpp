@@ -103,7 +103,7 @@ TEST(Settings, RestorePlacementAppliesStateFirst) {
   {
     QWidget w;
     Settings::RestorePlacement(&w, "frmOld", "WindowState", d);
-    EXPECT_EQ(w.pos(), QPoint(-20, 100));
+    EXPECT_EQ(w.pos(), QPoint(0, 100));   // left -20 is off the screen: kept inside it
     EXPECT_EQ(w.size(), QSize(267, 200));  // a width that is not a number takes the default
   }
   Settings::SaveSetting("frmOld", "WindowState", "2");
@@ -114,6 +114,36 @@ TEST(Settings, RestorePlacementAppliesStateFirst) {
     EXPECT_EQ(Settings::WindowState(&w), 2);
     EXPECT_EQ(w.size(), QSize(50, 50));  // position and size left alone
   }
+}
+
+// A restored placement is kept inside the screen's available area: one saved
+// on a larger screen or at another scale factor would put the window partly or
+// wholly off this one.
+TEST(Settings, RestoredPlacementIsKeptOnTheScreen) {
+  const QRect area(0, 30, 800, 570);  // a panel above
+  struct Case {
+    const char* what;
+    QRect wanted, kept;
+  } cases[] = {
+      {"inside", {100, 100, 300, 200}, {100, 100, 300, 200}},
+      {"half off the right edge", {700, 100, 300, 200}, {500, 100, 300, 200}},
+      {"above the panel, left of the edge", {-50, 0, 300, 200}, {0, 30, 300, 200}},
+      {"larger than the screen", {200, 200, 1900, 1200}, {0, 30, 800, 570}},
+      {"on a screen to the right that is gone", {2000, 300, 300, 200}, {500, 300, 300, 200}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Settings::KeptInside(c.wanted, area), c.kept) << c.what;
+
+  GuiTestEnv env;
+  const QRect screen = Settings::AvailableArea(QPoint(0, 0));
+  ASSERT_FALSE(screen.isEmpty());
+  Settings::SaveSetting("frmBig", "Top", QString::number((screen.height() - 50) * 15));
+  Settings::SaveSetting("frmBig", "Left", QString::number((screen.width() + 400) * 15));
+  Settings::SaveSetting("frmBig", "Height", QString::number((screen.height() + 300) * 15));
+  Settings::SaveSetting("frmBig", "Width", "4500");
+  QWidget w;
+  Settings::RestorePlacement(&w, "frmBig", QString(), Settings::PlacementDefaults{});
+  EXPECT_TRUE(screen.contains(w.geometry())) << w.geometry().x() << "," << w.geometry().y();
+  EXPECT_EQ(w.size(), QSize(300, screen.height()));
 }
 
 TEST(AppPath, JoinAndFindWithoutCase) {

@@ -252,7 +252,11 @@ void frmMain::ApplyColours() {
 
 bool frmMain::Form_Load() {
   // The saved placement: the state first; the position and size only in the normal state.
+  // The first run (no saved place) shows the window at its default size in the
+  // middle of the screen rather than in a corner.
+  const bool firstRun = Settings::GetSetting("frmMain", "Top", "").isEmpty();
   Settings::RestorePlacement(this, "frmMain", "WindowState", Settings::PlacementDefaults{});
+  if (firstRun && Settings::WindowState(this) == 0) Settings::CentreOnScreen(this);
 
   // The help page in the program folder; the configuration file may name another.
   Step([&] {

@@ -110,6 +110,10 @@ void frmView::ShowText(std::string_view bytes, const Showing& how) {
   v->Tag = how.tag;
   if (how.fileType) v->strFileType = *how.fileType;
   v->PrintLayout = how.layout;
+  // A viewer open without being modal (a listing) is hidden before it is shown
+  // again modally, and maximised only then: a window manager drops the state of
+  // a window that is hidden, which left the report unmaximised.
+  if (how.modal && v->isVisible()) v->hide();
   if (how.maximised) Settings::SetWindowState(v, 2);
   if (how.modal)
     v->ShowModal();

@@ -249,8 +249,9 @@ TEST(MainWindow, PlacementByWindowState) {
     ScriptedResponder ui;
     {
       auto w = LoadedMain();
-      EXPECT_EQ(w->pos(), QPoint(0, 0));  // first run: the defaults
+      // First run: the default size, in the middle of the screen.
       EXPECT_EQ(w->size(), QSize(267, 267));
+      EXPECT_LE((w->geometry().center() - Settings::AvailableArea(w->pos()).center()).manhattanLength(), 2);
       w->move(-10, 100);
       w->resize(400, 300);
       Settings::SetWindowState(w.get(), c.state);
@@ -268,7 +269,7 @@ TEST(MainWindow, PlacementByWindowState) {
     auto again = LoadedMain();
     EXPECT_EQ(Settings::WindowState(again.get()), c.state);
     if (c.state == 0) {
-      EXPECT_EQ(again->pos(), QPoint(-10, 100));
+      EXPECT_EQ(again->pos(), QPoint(0, 100));  // Left -10 stored, the window kept on the screen
       EXPECT_EQ(again->size(), QSize(400, 300));
     }
   }

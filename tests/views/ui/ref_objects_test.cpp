@@ -14,6 +14,7 @@
 #include "gui/scripted_ui.h"
 #include "platform/cp1252.h"
 #include "views/ref_objects.h"
+#include "platform/settings.h"
 #include "views/ui/frm_view.h"
 
 namespace {
@@ -55,6 +56,16 @@ TEST(RefObjects, CommandShowsTheReportOfTheFirstChosenMark) {
     });
     QString shown;
     if (good) {
+      // A listing viewer already open, not maximised, without waiting.
+      frmView::Showing listing;
+      listing.caption = QStringLiteral("Photo List");
+      listing.tag = QStringLiteral("View listing");
+      listing.modal = false;
+      frmView* v = frmView::Instance();
+      Settings::SetWindowState(v, 0);
+      frmView::ShowText("PHOTO LIST\r\n", listing);
+      ASSERT_TRUE(v->isVisible());
+      ASSERT_FALSE(v->isMaximized());
       ui.ExpectModal("frmView", [&shown](QWidget* w) {
         auto* v = static_cast<frmView*>(w);
         EXPECT_EQ(v->windowTitle(), "View Positions of Reference Objects ");
