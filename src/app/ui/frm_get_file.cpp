@@ -20,13 +20,44 @@
 #include <QVBoxLayout>
 
 #include "app/combine.h"
+#include "common/config.h"
+#include "platform/app_path.h"
 #include "app/ui/frm_main.h"
 #include "platform/ui.h"
 
-frmGetFile* frmGetFile::Instance() {
+namespace {
+frmGetFile*& TheInstance() {
   static frmGetFile* instance = nullptr;
+  return instance;
+}
+
+// A support file of the program in the support or program folder: not a
+// datasheet file of the user's, so never offered for combining.
+bool IsSupportFile(const QString& folder, const QString& name) {
+  bool named = false;
+  for (const char* n : Config::kSupportFiles) named = named || name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0;
+  if (!named) return false;
+  const QString here = QFileInfo(folder).canonicalFilePath();
+  for (const QString& own : {QFile::decodeName(Config::SupportPath.c_str()), App::Path()})
+    if (!own.isEmpty() && QFileInfo(own).canonicalFilePath() == here) return true;
+  return false;
+}
+}  // namespace
+
+frmGetFile* frmGetFile::Instance() {
+  frmGetFile*& instance = TheInstance();
   if (!instance) instance = new frmGetFile();
   return instance;
+}
+
+bool frmGetFile::Exists() { return TheInstance() != nullptr; }
+
+QString frmGetFile::StartFolder(const QString& datFile) {
+  if (!datFile.isEmpty()) {
+    const QString folder = QFileInfo(datFile).absolutePath();
+    if (QFileInfo(folder).isDir()) return folder;
+  }
+  return QDir::homePath();
 }
 
 frmGetFile::frmGetFile(QWidget* parent) : QDialog(parent) {
@@ -90,7 +121,7 @@ frmGetFile::frmGetFile(QWidget* parent) : QDialog(parent) {
   if (QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
 
   FillDrives();
-  dirDirectory_Change(QDir::currentPath());
+  dirDirectory_Change(QDir::homePath());
 }
 
 void frmGetFile::FillDrives() {
@@ -142,6 +173,7 @@ void frmGetFile::FillFiles(const QStringList& keepSelected) {
   // "*.dat" matches without regard to case, as the file dialogs do.
   const QDir dir(folder_);
   for (const QString& name : dir.entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Name)) {
+    if (IsSupportFile(folder_, name)) continue;
     auto* item = new QListWidgetItem(name, filFiles);
     if (keepSelected.contains(name)) item->setSelected(true);
   }

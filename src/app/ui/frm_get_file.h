@@ -3,7 +3,7 @@
 // list of the current folder's *.dat files. OK combines the selected files into
 // the target and hides the picker with an empty tag; Cancel, Esc and the close
 // box hide it with the tag "Canceled". It keeps drive, folder and selection
-// between uses.
+// between uses. The program's own support files are not offered.
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -17,6 +17,11 @@ class frmGetFile : public QDialog {
   Q_OBJECT
  public:
   static frmGetFile* Instance();
+  // True once Instance() has created the picker (does not create it).
+  static bool Exists();
+  // Where the picker starts on its first use: the folder of the open datasheet
+  // file when there is one, else the home folder; never the program folder.
+  static QString StartFolder(const QString& datFile);
 
   QString Tag;
   // The combined file to write (set by the caller before showing).

@@ -22,7 +22,10 @@ void frmMain::mnuCombineDat_Click() {
                  2) != Ui::Answer::Yes)
     return;
 
+  // The first use starts where the user's datasheet files are.
+  const bool firstUse = !frmGetFile::Exists();
   frmGetFile* picker = frmGetFile::Instance();
+  if (firstUse) picker->dirDirectory_Change(frmGetFile::StartFolder(DatFile));
   picker->setWindowTitle(QStringLiteral("Select .dat Files to Combine"));
   picker->Target = target;
   picker->Tag = QStringLiteral("Canceled");

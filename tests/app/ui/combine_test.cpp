@@ -225,3 +225,32 @@ TEST_F(CombineCommandTest, OpenDatasheetFileIsSetUpAgainAfterwards) {
 }
 
 }  // namespace
+
+namespace {
+
+// The picker's first use starts in the open datasheet file's folder (else the
+// home folder), not the program folder, and never offers the program's own
+// support files.
+TEST_F(CombineCommandTest, PickerStartsWithTheUsersFilesAndHidesTheSupportFiles) {
+  EXPECT_EQ(frmGetFile::StartFolder(""), QDir::homePath());
+  EXPECT_EQ(frmGetFile::StartFolder(env_.Dir() + "/gone/md.dat"), QDir::homePath());
+  EXPECT_EQ(frmGetFile::StartFolder(src_ + "/a.dat"), src_);
+  env_.Write("mine.dat", "1      MINE\r\n");  // a datasheet file of the user's beside them
+  const bool firstUse = !frmGetFile::Exists();
+  main_.DatFile = src_ + "/a.dat";
+  ScriptedResponder ui;
+  ui.ExpectSaveFile(env_.Dir() + "/out.dat").ExpectModal("frmGetFile", [&](QWidget* w) {
+    auto* p = static_cast<frmGetFile*>(w);
+    if (firstUse) {
+      EXPECT_EQ(p->Folder(), src_);
+    }
+    p->dirDirectory_Change(env_.Dir());  // the program folder, which holds the support files
+    QStringList names;
+    for (int i = 0; i < p->filFiles->count(); ++i) names << p->filFiles->item(i)->text();
+    EXPECT_EQ(names, QStringList({"mine.dat"}));
+    p->cmdCancel->click();
+  });
+  main_.mnuCombineDat_Click();
+}
+
+}  // namespace
