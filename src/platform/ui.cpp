@@ -9,6 +9,9 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QGridLayout>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -87,6 +90,22 @@ class HideWatcher : public QObject {
 }  // namespace
 
 void SetResponder(Responder* responder) { g_responder = responder; }
+
+int TitleWidth(const QString& title) {
+  // The title bar's font is the window manager's; the application's bold font
+  // is a fair stand-in. Room for the icon and the close button on top.
+  QFont f = QApplication::font();
+  f.setBold(true);
+  return QFontMetrics(f).horizontalAdvance(title) + 120;
+}
+
+void ShapeMessageBox(QMessageBox& box) {
+  box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  // A message box is as wide as its text; its title must show whole too.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(TitleWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 Responder* CurrentResponder() { return g_responder; }
 
 Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title, int defaultButton) {
@@ -102,6 +121,7 @@ Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& ti
   }
   QMessageBox box(QtIcon(icon), title, text, QtButtons(buttons), ParentWindow());
   box.setTextFormat(Qt::PlainText);
+  ShapeMessageBox(box);
   if (defaultButton >= 1 && defaultButton <= 3) {
     // The buttons in the order they are named, for each kind of box.
     static const QMessageBox::StandardButton order[][3] = {

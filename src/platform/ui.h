@@ -12,6 +12,7 @@
 class QAction;
 class QDialog;
 class QMenu;
+class QMessageBox;
 class QPoint;
 class QPrinter;
 class QWidget;
@@ -41,6 +42,11 @@ QString CoreText(std::string_view text);
 // named) is the button that Enter presses.
 Answer MsgBox(const QString& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
               const QString& title = kTitle, int defaultButton = 1);
+
+// How MsgBox shapes its box: a dialog without minimise and maximise buttons, at
+// least TitleWidth(title) wide so that its whole title shows.
+void ShapeMessageBox(QMessageBox& box);
+int TitleWidth(const QString& title);
 
 // An input box: returns the text entered, or the empty text when cancelled.
 QString InputBox(const QString& prompt, const QString& title = kTitle, const QString& defaultText = {});

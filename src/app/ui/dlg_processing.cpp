@@ -59,7 +59,8 @@ modVornex::Progress* dlgProcessing::Reporter() {
 }
 
 dlgProcessing::dlgProcessing(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    // A dialog with a title bar and no minimise, maximise or close button.
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName("dlgProcessing");
   setWindowTitle(QString());

@@ -95,7 +95,8 @@ QString frmORVSplash::DisclaimerText() {
 }
 
 frmORVSplash::frmORVSplash(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint) {
+    // A splash window: no frame, no title bar, not in the task bar.
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
   setObjectName("frmORVSplash");
   setWindowTitle(QStringLiteral("Kormanet"));
   setAttribute(Qt::WA_ShowWithoutActivating);

@@ -83,3 +83,48 @@ TEST(About, SystemInformationProgramIsStartedDirectly) {
 }
 
 }  // namespace
+
+#include <QMessageBox>
+
+#include "app/ui/dlg_processing.h"
+#include "app/ui/frm_orv_splash.h"
+#include "platform/ui.h"
+
+namespace {
+
+// What kind of window each is, as the window manager is told: the splash is a
+// frameless splash window; the progress dialog, the message boxes and the
+// about box are dialogs without minimise or maximise buttons; a message box is
+// wide enough for its whole title.
+TEST(WindowKinds, SplashDialogsAndMessageBoxes) {
+  GuiTestEnv env;
+  auto noMinMax = [](const QWidget* w) {
+    const Qt::WindowFlags f = w->windowFlags();
+    return (f & Qt::CustomizeWindowHint) && !(f & Qt::WindowMinimizeButtonHint) &&
+           !(f & Qt::WindowMaximizeButtonHint);
+  };
+  frmORVSplash splash;
+  EXPECT_EQ(splash.windowType(), Qt::SplashScreen);
+  EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
+
+  dlgProcessing* progress = dlgProcessing::Instance();
+  EXPECT_EQ(progress->windowType(), Qt::Dialog);
+  EXPECT_TRUE(noMinMax(progress));
+
+  frmAbout about;
+  EXPECT_EQ(about.windowType(), Qt::Dialog);
+  EXPECT_TRUE(noMinMax(&about));
+
+  const QString title = QStringLiteral("Update from Internet - Datasheets of the chosen county");
+  QMessageBox box(QMessageBox::NoIcon, title, QStringLiteral("OK."), QMessageBox::Ok);
+  Ui::ShapeMessageBox(box);
+  EXPECT_EQ(box.windowType(), Qt::Dialog);
+  EXPECT_TRUE(noMinMax(&box));
+  box.show();
+  QCoreApplication::processEvents();
+  EXPECT_GE(box.width(), Ui::TitleWidth(title));
+  EXPECT_GT(Ui::TitleWidth(title), Ui::TitleWidth(QStringLiteral("Kormanet")));
+  box.hide();
+}
+
+}  // namespace
