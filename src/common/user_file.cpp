@@ -197,6 +197,11 @@ bool Writer::Prepare(std::string& err) {
   if (::stat(target_.c_str(), &st) == 0) {
     if (::fchmod(fd_, st.st_mode & 07777) != 0) return Fail("Unable to write " + target_, errno, err);
     struct stat mine{};
+    // Root rewriting another user's file gives it back to its owner; any other
+    // user may not give a file away, and a file such a user could rewrite is
+    // theirs to have.
+    if (::fstat(fd_, &mine) == 0 && mine.st_uid != st.st_uid && ::geteuid() == 0)
+      (void)::fchown(fd_, st.st_uid, static_cast<gid_t>(-1));
     if (::fstat(fd_, &mine) == 0 && mine.st_gid != st.st_gid && ::fchown(fd_, static_cast<uid_t>(-1), st.st_gid) != 0) {
       groupChanged_ = true;
       oldGid_ = st.st_gid;

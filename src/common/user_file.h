@@ -9,7 +9,7 @@
 // close are checked; the work file is synced to disk, given the target's
 // permission bits (and its group where this user may set it), and renamed over
 // the target in one step; then the folder is synced so the rename survives a
-// crash. A target that is a symbolic link is followed: the file it names is
+// crash. Run as root, the new file also keeps the target's owner. A target that is a symbolic link is followed: the file it names is
 // replaced and the link stays. On any failure the work file is removed, the
 // target is byte-identical to what it was, and the error text names the file
 // and the system's error text.

@@ -242,3 +242,23 @@ TEST(UserFileGroup, AGroupThatCannotBeKeptIsListed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Root rewriting a file of another user's (a surveyor's file fixed by an
+// administrator) gives the new file back to that user, with its group.
+TEST(UserFileGroup, RootKeepsTheOwnerOfAnotherUsersFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "not running as root";
+  testsupport::TempDir dir;
+  const std::string f = dir.Write("theirs.dat", "old\r\n");
+  ASSERT_EQ(::chown(f.c_str(), testsupport::kNobodyUid, testsupport::kNobodyGid), 0);
+  std::string err;
+  ASSERT_TRUE(UserFile::WriteWhole(f, "new\r\n", err)) << err;
+  struct stat st{};
+  ASSERT_EQ(::stat(f.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, testsupport::kNobodyUid);
+  EXPECT_EQ(st.st_gid, testsupport::kNobodyGid);
+  EXPECT_TRUE(UserFile::TakeGroupChanges().empty());
+}
+
+}  // namespace
