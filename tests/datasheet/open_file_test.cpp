@@ -95,11 +95,7 @@ TEST(IndexIsCurrent, EndLineLengthAndAge) {
 
 namespace {
 
-std::string Replaced(std::string s, const std::string& from, const std::string& to) {
-  for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-    s.replace(at, from.size(), to);
-  return s;
-}
+using testsupport::Replaced;
 
 // Bytes that the index build and compressing would take for a datasheet file
 // without a word, and what the check says of each. The rewrites refuse every
@@ -109,9 +105,7 @@ TEST(DatFileCheck, FilesThatAreNoDatasheetFilesAreRefusedAndLeftAlone) {
   testsupport::DatasheetGen gen(5);
   const std::string two = gen.Next() + gen.Next();
   const std::string lfOnly = Replaced(two, "\r\n", "\n"), crOnly = Replaced(two, "\r\n", "\r");
-  std::string noise(2 << 20, '\0');
-  std::mt19937 rng(7);
-  for (char& c : noise) c = static_cast<char>(rng());
+  const std::string noise = testsupport::RandomBytes(2 << 20, 7);
   // The opening of a PNG file: its signature holds CR LF and a lone LF.
   const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20) + noise.substr(0, 4000);
   // The first line end, 1-based, as the message gives it.

@@ -316,11 +316,7 @@ TEST_F(OpenFiles, NewOnAnExistingFile) {
 
 namespace {
 
-std::string Replaced(std::string s, const std::string& from, const std::string& to) {
-  for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-    s.replace(at, from.size(), to);
-  return s;
-}
+using testsupport::Replaced;
 
 // Files a surveyor may pick by mistake, and what opening each does: a real
 // datasheet file and an empty one open; the others are refused with a message
@@ -339,9 +335,7 @@ TEST_F(OpenFiles, FilesThatAreNoDatasheetFilesAreNotOpenedNorRewritten) {
   picture.fill(Qt::darkGreen);
   ASSERT_TRUE(picture.save(pngPath, "PNG"));
   const std::string png = Bytes(pngPath);
-  std::string noise(2 << 20, '\0');
-  std::mt19937 rng(3);
-  for (char& c : noise) c = static_cast<char>(rng());
+  const std::string noise = testsupport::RandomBytes(2 << 20, 3);
   struct Case {
     const char* name;
     std::string bytes;

@@ -1,5 +1,7 @@
 #include "core/datasheet_gen.h"
 
+#include <random>
+
 #include <cmath>
 #include <cstdio>
 #include <string_view>
@@ -430,6 +432,19 @@ std::size_t DatasheetGen::WriteFileOfSize(const std::string& path, std::uint64_t
   ok = ok && std::fwrite(buf.data(), 1, buf.size(), f) == buf.size();
   ok = std::fclose(f) == 0 && ok;
   return ok ? count : 0;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+std::string RandomBytes(std::size_t n, std::uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(rng());
+  return s;
 }
 
 }  // namespace testsupport

@@ -96,6 +96,11 @@ std::string BodyLine(const std::string& pid, char kind, const std::vector<std::p
 // blank filler lines, all ended by CR LF.
 std::string SizedDatasheet(const std::string& pid, std::size_t size);
 
+// text with every from replaced by to (line ends of other systems: "\r\n" to "\n").
+std::string Replaced(std::string text, const std::string& from, const std::string& to);
+// n bytes of noise from a seed (a file that is no datasheet file).
+std::string RandomBytes(std::size_t n, std::uint32_t seed);
+
 class DatasheetGen {
  public:
   explicit DatasheetGen(std::uint64_t seed = 1);
