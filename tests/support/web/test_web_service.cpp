@@ -199,6 +199,7 @@ WebReply DataRoute(const WebRequest& r, const WebDataOptions& o) {
     for (const auto& [k, v] : r.pairs) pids.push_back(v);
     return WebReply::Page(webdata::DatasheetsReply(pids, o));
   }
+  if (r.path == "/CORS-Proxy/neighbors41/discrep_for_one") return WebReply::Page(webdata::DiscrepancyReply(r.Value("PID")));
   return WebReply::Page("<HTML><BODY>Not Found</BODY></HTML>", 404);
 }
 
@@ -424,6 +425,59 @@ void LoadCountyNames(const std::string& countryText) {
     if (line.compare(0, 2, "RC") == 0 && line.size() >= 9) reg.names[{state, line.substr(4, 3)}] = line.substr(8);
     start = end + 1;
   }
+}
+
+// ---------------------------------------------------------------------------
+// The discrepancy query.
+
+namespace {
+
+struct DiscrepMark {
+  const char* pid;
+  const char* uid;
+  const char* designation;
+  const char* lat;
+  const char* lon;
+};
+
+// The database's side of tests/fixtures/handheld/discrep_hh.txt.
+const DiscrepMark kDiscrepMarks[] = {
+    // The HH example: the longitude 14.9" off, a latitude as good as the HH2 one.
+    {"AB1234", "24680", "SMITH 2", "N393015.12345", "W0763015.12345"},
+    {"AB1235", "24681", "WATER TANK", "N393026", "W0763015"},      // latitude 10.9" off
+    {"AB1236", "24682", "WATER TANK 2", "N393025", "W0763015"},    // 9.9": agrees
+    {"AB1237", "24683", "RESET", "N393015.12345", "W0763015.12345"},  // HH1 against 5 decimals
+    {"AB1238", "24684", "RESET 2", "N393015.1", "W0763015.1"},     // HH1 against 1 decimal
+    {"AB1239", "24685", "TOWER", "N393015", "W0763015"},           // HH designation "TOWER "
+    {"AB1240", "24686", "OAK 3", "N393030", "W0763015.12345"},     // designation and latitude
+    {"AB1251", "24687", "HEADED MARK", "N393015", "W0763015"},
+};
+
+}  // namespace
+
+std::string DiscrepancyTable(const std::vector<std::pair<std::string, std::string>>& rows, bool heading) {
+  std::string t = "<html><head><title>Discrepancy query</title></head><body>\r\n<table border=1>\r\n";
+  if (heading) t += "<tr><th>ITEM</th><th>DB VALUE</th></tr>\r\n";
+  for (const auto& [item, value] : rows) t += "<tr><td>" + item + "</td><td> " + value + " </td></tr>\r\n";
+  return t + "</table>\r\n</body></html>\r\n";
+}
+
+std::string DiscrepancyReply(const std::string& pid) {
+  for (const DiscrepMark& m : kDiscrepMarks) {
+    if (pid != m.pid) continue;
+    return DiscrepancyTable({{"UID", m.uid},
+                             {"DESIGNATION", m.designation},
+                             {"NAD 83 LAT", m.lat},
+                             {"NAD 83 LON", m.lon},
+                             {"POS SOURCE", "NULL"}},
+                            pid == kDiscrepHeadingPid);
+  }
+  if (pid == kDiscrepNoUidPid) return DiscrepancyTable({{"MESSAGE", "NO RECORD SELECTED"}, {"PID", pid}});
+  return DiscrepancyTable({{"UID", "0"},
+                           {"DESIGNATION", "NULL"},
+                           {"NAD 83 LAT", "NULL"},
+                           {"NAD 83 LON", "NULL"},
+                           {"POS SOURCE", "NULL"}});
 }
 
 }  // namespace webdata

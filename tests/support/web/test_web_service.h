@@ -26,6 +26,9 @@
 //   /cgi-bin/ds_pids.prl         k=PID pairs: the datasheets of the valid PIDs,
 //                                in request order, wrapped in every kind of page
 //                                line the merge's filter drops
+//   /CORS-Proxy/neighbors41/discrep_for_one
+//                                PID=pid: the database values of a scripted mark
+//                                (webdata::DiscrepancyReply)
 // A new command's path gets its route with SetRoute.
 #include <QtGlobal>
 #include <functional>
@@ -152,6 +155,20 @@ std::string LineEnds(const std::string& text, bool crlf);
 // County names for the generated datasheets, read from the lines of a
 // Country.dat text ("COUNTY " + FIPS code where none is known).
 void LoadCountyNames(const std::string& countryText);
+
+// The discrepancy query's answer for a PID: a table of the rows "UID",
+// "DESIGNATION", "NAD 83 LAT", "NAD 83 LON" and "POS SOURCE" (tags in lower
+// case, "NULL" for an empty value) for the scripted marks below, each shaped
+// for one outcome of the HH check of tests/fixtures/handheld/discrep_hh.txt;
+// "UID" 0 for any other PID. Two PIDs give odd pages:
+//   kDiscrepNoUidPid    a page whose table has no "UID" row
+//   kDiscrepHeadingPid  a table that opens with a <TH> heading row
+inline const std::string kDiscrepNoUidPid = "AB1250";
+inline const std::string kDiscrepHeadingPid = "AB1251";
+std::string DiscrepancyReply(const std::string& pid);
+// A discrepancy table of (item, value) rows, with a <TH> heading row first
+// when heading.
+std::string DiscrepancyTable(const std::vector<std::pair<std::string, std::string>>& rows, bool heading = false);
 
 }  // namespace webdata
 
