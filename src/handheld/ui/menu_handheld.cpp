@@ -1,6 +1,7 @@
 // Main-window handlers: Hand-held GPS file tools.
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -18,15 +19,19 @@
 #include "handheld/delimited_to_hh.h"
 #include "handheld/garmin_to_hh.h"
 #include "handheld/gpx_to_hh.h"
+#include "handheld/hh_discrepancies.h"
 #include "handheld/text_positions.h"
 #include "handheld/ui/dlg_delim_and_type.h"
 #include "handheld/ui/hh_command.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/pump.h"
+#include "platform/settings.h"
 #include "platform/ui.h"
 #include "platform/wait_cursor.h"
+#include "views/ui/frm_edit.h"
 #include "views/ui/frm_view.h"
+#include "webimport/ui/web_commands.h"
 
 namespace {
 
@@ -119,8 +124,71 @@ void frmMain::mnuConvDelimtoHH_Click() {
   HHCommand::Finish(modVornex::ConvertDelimitedToHH(bytes, columns, options), output, kDelimited);
 }
 
-// Left for the discrepancy check against the agency's web service.
-void frmMain::mnuHHDiscrep_Click() {}
+// Tools > HH Discrepancies via www: every line of an HH file checked against
+// the agency's database; the problems found are written to the report beside
+// the HH file and shown in the editor. A failed request stops the check and
+// replaces no report.
+void frmMain::mnuHHDiscrep_Click() {
+  Pump::BusyGuard busy;
+  if (!busy.acquired()) return;
+  WebCommands::CommandScope scope;
+  const QString title = QStringLiteral("HH Discrepancies");
+  try {
+    if (!WebCommands::CheckWebService()) return;
+    const QString folder = Settings::GetSetting(QStringLiteral("Settings"), QStringLiteral("LastDatDirectory"),
+                                                QDir::homePath());
+    const QString chosen = Ui::GetOpenFileName(title, folder, QStringLiteral("Text Files (*.txt)"));
+    if (chosen.isEmpty()) return;
+    if (!QFileInfo(chosen).isFile()) {
+      Tell(QStringLiteral("File not found!"));
+      return;
+    }
+    const std::string hh = Files::PathBytes(chosen);
+    const std::string report = modVornex::DiscrepancyReportName(hh);
+    if (SameFile(report, hh)) {
+      Ui::MsgBox(QStringLiteral("The report would replace the HH file: choose a file that does not end in .rpt."),
+                 Ui::Buttons::OK, Ui::Icon::None, title);
+      return;
+    }
+    if (!DatFile.isEmpty() && SameFile(report, Files::PathBytes(DatFile))) {
+      Ui::MsgBox(QStringLiteral("The report would replace the open datasheet file."), Ui::Buttons::OK,
+                 Ui::Icon::None, title);
+      return;
+    }
+    // Told before the requests, not after them.
+    if (UserFile::IsReadOnly(report)) {
+      Tell(Files::PathFromBytes(report) + QStringLiteral(" is read-only."));
+      return;
+    }
+    std::string bytes;
+    if (!HHCommand::ReadInput(chosen, bytes)) return;
+
+    dlgProcessing* dlg = dlgProcessing::Instance();
+    dlg->SetLines(QStringLiteral("Checking ORV XRM"), QStringLiteral("Please wait..."));
+    dlg->lblInfo->show();
+    dlg->Prgb->show();
+    dlg->SetBar(static_cast<int>(std::min<std::size_t>(modVornex::HHFileLines(bytes).size(), INT_MAX)), 0);
+    dlg->ShowNow();
+    const modVornex::DiscrepancyCheck check =
+        modVornex::CheckHHDiscrepancies(bytes, WebCommands::Fetch(), [dlg] { dlg->Step(); });
+    dlg->hide();
+    WebCommands::DefaultPointer();
+    if (!check.ErrMsg.empty()) {
+      Tell(Cp1252::ToQString(check.ErrMsg));
+      return;
+    }
+    std::string err;
+    if (!UserFile::WriteWhole(report, check.Report, err)) {
+      Tell(Ui::CoreText(err));
+      return;
+    }
+    frmEdit::Instance()->ShowReport(QStringLiteral("HH Script Problems"), Cp1252::ToQString(check.Report));
+  } catch (const std::exception& e) {
+    if (dlgProcessing::Exists()) dlgProcessing::Instance()->hide();
+    WebCommands::DefaultPointer();
+    Tell(Ui::CoreText(e.what()));
+  }
+}
 
 void frmMain::mnuLatLoninTxt_Click() {
   Pump::BusyGuard busy;
