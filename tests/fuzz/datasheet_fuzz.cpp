@@ -3,7 +3,7 @@
 // build (as opening a datasheet file does). Any crash, hang or sanitizer report
 // is a fault.
 //
-// An input whose first byte is 0xF1 to 0xF4 goes to the readers of the
+// An input whose first byte is 0xF1 to 0xF5 goes to the readers of the
 // hand-held GPS files instead (FuzzHandheldFiles). An input whose first byte is
 // 0x01 is a reply of the agency's web service (the rest of the input), through
 // the readers of the web updates (ReplyReaders): the page markers the fetchers
@@ -28,6 +28,7 @@
 #include "handheld/delimited_to_hh.h"
 #include "handheld/garmin_to_hh.h"
 #include "handheld/gpx_to_hh.h"
+#include "handheld/hh_discrepancies.h"
 #include "handheld/hh_record.h"
 #include "handheld/text_positions.h"
 #include "webimport/country_file.h"
@@ -74,15 +75,74 @@ void CheckConversion(const modVornex::HHConversion& r) {
   CheckHHLines(r.Output, r.Records);
 }
 
+// The web service's fetch for the discrepancy check: every request gets the
+// same reply; no login, no waits.
+class ReplyClient : public WebImport::Client, public WebImport::Host {
+ public:
+  explicit ReplyClient(std::string_view reply) : reply_(reply) {}
+  std::string Get(const WebImport::Request&) override { return reply_; }
+  void SetCredentials(const std::string&, const std::string&) override {}
+  bool Login(std::string&, std::string&) override { return false; }
+  void Wait(int) override {}
+  void WaitPointer() override {}
+  void DefaultPointer() override {}
+  long BarMaximum() override { return 0; }
+  void SetBarMaximum(long) override {}
+  void SetBarValue(long) override {}
+  void SetInfoLine(const std::string&) override {}
+  void Refresh() override {}
+
+ private:
+  std::string reply_;
+};
+
+// A reply of the discrepancy query: its rows, the problem lines it gives HH
+// lines of both qualities, and the whole check over it.
+void CheckDiscrepancyReply(std::string_view reply) {
+  const std::vector<modVornex::DiscrepancyRow> rows = modVornex::DiscrepancyRows(reply);
+  for (const modVornex::DiscrepancyRow& row : rows) {
+    for (const std::string* t : {&row.Item, &row.Value}) {
+      if (t->find_first_of("\r\n") != std::string::npos) __builtin_trap();
+      if (!t->empty() && (t->front() == ' ' || t->front() == '\t' || t->back() == ' ' || t->back() == '\t'))
+        __builtin_trap();
+      if (std::any_of(t->begin(), t->end(), [](char c) { return c >= 'a' && c <= 'z'; })) __builtin_trap();
+    }
+    if (row.Value == "NULL") __builtin_trap();
+  }
+  static const char* const kLines[] = {"AB1234|SMITH 2|N393015.1|W0763030.0|HH2|VIRARA",
+                                       "AB1234|SMITH 2|N393015.12|W0763015.12|HH1"};
+  for (const char* line : kLines) {
+    const std::string problems = modVornex::HHLineProblems(modVornex::SplitHHLine(line), rows);
+    std::size_t start = 0;
+    for (std::size_t end; (end = problems.find("\r\n", start)) != std::string::npos; start = end + 2) {
+      const std::string_view l(problems.data() + start, end - start);
+      if (l.find_first_of("\r\n") != std::string_view::npos) __builtin_trap();
+      // Each line names the PID, or stands under it.
+      if (l.substr(0, 6) != "AB1234" && l.substr(0, 7) != "       ") __builtin_trap();
+      if (start == 0 && l.substr(0, 6) != "AB1234") __builtin_trap();
+    }
+    if (start != problems.size()) __builtin_trap();
+  }
+  ReplyClient client(reply);
+  WebImport::Fetch fetch{client, client};
+  long lines = 0;
+  const modVornex::DiscrepancyCheck check = modVornex::CheckHHDiscrepancies(
+      "AB1234|SMITH 2|N393015.1|W0763030.0|HH2\r\n\r\n|NO PID|N1|W1|HH2\nAB1235|M|N393015.1|W0763030.0|HH1",
+      fetch, [&] { ++lines; });
+  if (check.Report.rfind(modVornex::kDiscrepancyHeader + "\r\n\r\n", 0) != 0) __builtin_trap();
+  if (check.ErrMsg.empty() ? (lines != 4 || check.Requests != 2) : check.Requests != 1) __builtin_trap();
+}
+
 // The hand-held GPS files, chosen by the first byte:
 //   0xF1  the rest as a GPX file
 //   0xF2  the rest as a Garmin waypoint text
 //   0xF3  a delimited text: byte 1 the delimiter, byte 2 the latitude and
 //         longitude column types, byte 3 the order and technique, then the text
 //   0xF4  the rest as a datasheet file scanned for positions in its texts
+//   0xF5  the rest as the web service's reply to the discrepancy check
 // Returns false for any other input.
 bool FuzzHandheldFiles(const std::uint8_t* data, std::size_t size) {
-  if (size == 0 || data[0] < 0xF1 || data[0] > 0xF4) return false;
+  if (size == 0 || data[0] < 0xF1 || data[0] > 0xF5) return false;
   const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
   for (std::string_view line : modVornex::HHFileLines(rest))
     if (line.find_first_of("\r\n") != std::string_view::npos) __builtin_trap();
@@ -120,6 +180,7 @@ bool FuzzHandheldFiles(const std::uint8_t* data, std::size_t size) {
       CheckHHLines(scan.HH(), scan.HHLines());
       break;
     }
+    case 0xF5: CheckDiscrepancyReply(rest); break;
   }
   return true;
 }
