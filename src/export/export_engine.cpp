@@ -34,6 +34,8 @@ class Run {
     report_.Names = DeriveNames(outFileName);
     // The zone file first: a run that cannot read it touches nothing.
     if (!PrepareRun(opt_, run_, err_)) return;
+    // So are the options no output can be written with.
+    if (!CheckOutputOptions(opt_, err_)) return;
 
     const std::vector<std::string_view> lines = Text::SplitCrLfViews(text);
     std::vector<long> starts;

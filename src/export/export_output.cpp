@@ -3,6 +3,8 @@
 
 #include "app/get_dir.h"
 #include "export/control_listings.h"
+#include "export/microstation_script.h"
+#include "export/street_atlas.h"
 
 namespace Export {
 
@@ -57,11 +59,19 @@ std::unique_ptr<Output> MakeOutput(OutputKind kind, const RunSetup& setup) {
     case OutputKind::VerticalListing:
       return MakeListingOutput(kind, setup);
     case OutputKind::Database:
+      return nullptr;  // not written by this version
     case OutputKind::StreetAtlas:
+      return MakeStreetAtlasOutput(setup);
     case OutputKind::Script:
-      break;  // not written by this version
+      return MakeScriptOutput(setup);
   }
   return nullptr;
+}
+
+bool CheckOutputOptions(const Options& opt, std::string& err) {
+  err.clear();
+  std::int32_t size = 0;
+  return !opt.chkMicrostation || MsfTextSize(opt.cboScale, size, err);
 }
 
 }  // namespace Export

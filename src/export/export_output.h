@@ -90,6 +90,11 @@ struct RunSetup {
 // The output of a kind, or nullptr for a kind this program cannot write yet.
 std::unique_ptr<Output> MakeOutput(OutputKind kind, const RunSetup& setup);
 
+// The options' own faults that stop a run before any file is touched: a
+// plotting scale of the script that is no positive number. False with the
+// message.
+bool CheckOutputOptions(const Options& opt, std::string& err);
+
 // Whether the options tick an output of that kind, and its target.
 bool Ticked(OutputKind kind, const Options& opt);
 const std::string& TargetOf(OutputKind kind, const ExportNames& names);

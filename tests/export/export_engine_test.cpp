@@ -24,13 +24,9 @@ using Export::RunEnvironment;
 using Export::RunReport;
 using exporttest::FixedMark;
 using exporttest::ReadAll;
+using exporttest::WriteBytes;
 using testsupport::DatasheetText;
 using testsupport::DatasheetFields;
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f << bytes;
-}
 
 Options Listings() {
   Options o;
@@ -231,15 +227,13 @@ TEST_F(ExportEngineTest, AnUnreadableSupportFileEndsTheRunAndAnUnreadableZoneFil
   EXPECT_EQ(ReadAll(F("out.hcl")), "OLD HCL\r\n");
 }
 
-TEST_F(ExportEngineTest, OutputsNotBuiltYetAreRefusedBeforeAnythingIsWritten) {
+TEST_F(ExportEngineTest, TheDatabaseIsRefusedBeforeAnythingIsWritten) {
   WriteBytes(F("out.hcl"), "OLD HCL\r\n");
-  for (bool Options::*box : {&Options::chkDB, &Options::chkStreetAtlas, &Options::chkMicrostation}) {
-    Options opt = Listings();
-    opt.*box = true;
-    const std::string err = Run(GoldenText(), opt);
-    EXPECT_NE(err.find("cannot be written by this version"), std::string::npos) << err;
-    EXPECT_EQ(ReadAll(F("out.hcl")), "OLD HCL\r\n");
-  }
+  Options opt = Listings();
+  opt.chkDB = true;
+  const std::string err = Run(GoldenText(), opt);
+  EXPECT_NE(err.find("cannot be written by this version"), std::string::npos) << err;
+  EXPECT_EQ(ReadAll(F("out.hcl")), "OLD HCL\r\n");
   EXPECT_TRUE(WorkFiles().empty());
 }
 

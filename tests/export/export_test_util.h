@@ -3,6 +3,7 @@
 // and the GRS 80 ellipsoid, description records filled field by field, and
 // datasheets of marks at chosen positions.
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "common/config.h"
@@ -27,6 +28,11 @@ inline void UseShippedSupport() {
   Config::EllipsoidEp2 = Config::EllipsoidE2 / (1 - Config::EllipsoidE2);
   WriteDesc::ContributorTable.clear();
   WriteDesc::ContributorTableLoaded = false;
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f << bytes;
 }
 
 inline std::string ReadAll(const std::string& path) {
