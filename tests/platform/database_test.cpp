@@ -1,0 +1,104 @@
+// The database file over SQLite, read back through SQLite's C API: column
+// types and quoted names, values kept as texts and never cut, NULLs, no
+// journal beside the file, and SQLite's own messages on failure.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/database.h"
+
+namespace {
+
+// The rows of a query, each value as text ("<NULL>" for NULL) after its type.
+std::vector<std::vector<std::string>> Query(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  std::vector<std::vector<std::string>> rows;
+  EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  while (st && sqlite3_step(st) == SQLITE_ROW) {
+    std::vector<std::string> row;
+    for (int i = 0; i < sqlite3_column_count(st); ++i) {
+      const unsigned char* t = sqlite3_column_text(st, i);
+      row.push_back(t ? reinterpret_cast<const char*>(t) : "<NULL>");
+    }
+    rows.push_back(row);
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return rows;
+}
+
+TEST(Database, OneTableOfTextAndMemoColumnsReadsBackAsWritten) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("out.sqlite").toStdString();
+  std::ofstream(path).close();  // an empty work file, as the durable writer leaves it
+  Database db;
+  std::string err;
+  ASSERT_TRUE(db.Create(path, err)) << err;
+  ASSERT_TRUE(db.CreateTable("PointData", {{"83_LATITUDE", false, 2}, {"WE\"IRD", false, 4}, {"MEMO", true, 5000}},
+                             err))
+      << err;
+  const std::string long20(20, 'x');
+  using V = Database::Value;
+  const std::vector<std::vector<V>> records = {
+      {{false, "38 08 45.60000"}, {false, "0123"}, {false, "0123"}},  // longer than the column: kept whole
+      {{true, {}}, {false, "\xC3\x91"}, {true, {}}},
+      {{false, long20}, {false, ""}, {false, "  a  "}},
+  };
+  for (const auto& r : records) ASSERT_TRUE(db.Append(r, err)) << err;
+  // No rollback journal beside the work file while it is written.
+  EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+  ASSERT_TRUE(db.Close(err)) << err;
+
+  const auto info = Query(path, "PRAGMA table_info(PointData)");
+  ASSERT_EQ(info.size(), 3u);
+  EXPECT_EQ(info[0][1], "83_LATITUDE");
+  EXPECT_EQ(info[0][2], "VARCHAR(2)");
+  EXPECT_EQ(info[1][1], "WE\"IRD");
+  EXPECT_EQ(info[1][2], "VARCHAR(4)");
+  EXPECT_EQ(info[2][2], "TEXT");
+  EXPECT_EQ(Query(path, "SELECT typeof([83_LATITUDE]), typeof(\"WE\"\"IRD\"), typeof(MEMO) FROM PointData"),
+            (std::vector<std::vector<std::string>>{{"text", "text", "text"}, {"null", "text", "null"},
+                                                   {"text", "text", "text"}}));
+  EXPECT_EQ(Query(path, "SELECT * FROM PointData"),
+            (std::vector<std::vector<std::string>>{{"38 08 45.60000", "0123", "0123"},
+                                                   {"<NULL>", "\xC3\x91", "<NULL>"},
+                                                   {long20, "", "  a  "}}));
+  EXPECT_EQ(Query(path, "PRAGMA integrity_check"), (std::vector<std::vector<std::string>>{{"ok"}}));
+}
+
+TEST(Database, FailuresGiveSQLiteMessages) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("not.sqlite").toStdString();
+  std::ofstream(path) << "this is no database file, and long enough to have a header of sorts...............";
+  Database db;
+  std::string err;
+  EXPECT_FALSE(db.Create(path, err));
+  EXPECT_EQ(err, "file is not a database");
+
+  const std::string ok = dir.filePath("ok.sqlite").toStdString();
+  ASSERT_TRUE(db.Create(ok, err)) << err;
+  ASSERT_TRUE(db.CreateTable("T", {{"A", false, 1}}, err)) << err;
+  const std::vector<Database::Value> two = {{false, "a"}, {false, "b"}};
+  EXPECT_FALSE(db.Append(two, err));  // a record of the wrong width
+  EXPECT_FALSE(err.empty());
+  EXPECT_TRUE(db.Close(err)) << err;
+  EXPECT_FALSE(db.Close(err));  // nothing open any more
+  EXPECT_FALSE(db.CreateTable("T", {{"A", false, 1}}, err));
+
+  // A second table of the same name: SQLite says why.
+  Database again;
+  ASSERT_TRUE(again.Create(ok, err)) << err;
+  EXPECT_FALSE(again.CreateTable("T", {{"A", false, 1}}, err));
+  EXPECT_EQ(err, "table \"T\" already exists");
+  EXPECT_EQ(Database::QuoteName("a\"b"), "\"a\"\"b\"");
+}
+
+}  // namespace
