@@ -107,12 +107,12 @@ class Run {
   }
 
   bool OpenOutputs(long stations) {
-    const RunSetup setup{opt_, run_, report_.Names, stations};
+    const RunSetup setup{opt_, run_, report_.Names, stations, &env_.Database};
     for (OutputKind k : kOpeningOrder) {
       if (!Ticked(k, opt_)) continue;
       std::unique_ptr<Output> o = MakeOutput(k, setup);
       if (!o) {
-        err_ = std::string("The ") + OutputName(k) + " cannot be written by this version of the program." +
+        err_ = std::string("The ") + OutputName(k) + " cannot be written: the program was given no database engine." +
                std::string(kCrLf) + kNoFileChanged;
         return false;
       }

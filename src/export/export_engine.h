@@ -43,6 +43,9 @@ struct RunEnvironment {
   std::string DatFile;
   // The progress dialog and the completion message; nullptr runs without.
   modVornex::Progress* Progress = nullptr;
+  // Makes the database engine of the database output (the window layer gives
+  // the SQLite one).
+  PointDataStoreMaker Database;
 };
 
 struct RunReport {
@@ -59,7 +62,8 @@ struct RunReport {
 // titled "Create File(s)"). Otherwise it is, with no file changed:
 //   "<path> exists and is read-only!" for the first read-only target;
 //   the zone file's error text when it cannot be read;
-//   the options' own fault (CheckOutputOptions: the plotting scale);
+//   the options' own fault (CheckOutputOptions: the plotting scale, no
+//   database column);
 //   "<the failure>" CR LF "No export file was changed." for a failure mid-run.
 // The progress dialog is hidden at every return.
 // True when the text holds a datasheet: a line beginning with "1" that has a

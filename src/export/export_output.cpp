@@ -4,6 +4,7 @@
 #include "app/get_dir.h"
 #include "export/control_listings.h"
 #include "export/microstation_script.h"
+#include "export/point_data.h"
 #include "export/street_atlas.h"
 
 namespace Export {
@@ -59,7 +60,7 @@ std::unique_ptr<Output> MakeOutput(OutputKind kind, const RunSetup& setup) {
     case OutputKind::VerticalListing:
       return MakeListingOutput(kind, setup);
     case OutputKind::Database:
-      return nullptr;  // not written by this version
+      return setup.Database && *setup.Database ? MakeDatabaseOutput(setup) : nullptr;
     case OutputKind::StreetAtlas:
       return MakeStreetAtlasOutput(setup);
     case OutputKind::Script:
@@ -70,6 +71,7 @@ std::unique_ptr<Output> MakeOutput(OutputKind kind, const RunSetup& setup) {
 
 bool CheckOutputOptions(const Options& opt, std::string& err) {
   err.clear();
+  if (opt.chkDB && !CheckDatabaseChoice(opt.Columns, err)) return false;
   std::int32_t size = 0;
   return !opt.chkMicrostation || MsfTextSize(opt.cboScale, size, err);
 }

@@ -22,6 +22,7 @@
 #include "common/user_file.h"
 #include "datasheet/desc_record.h"
 #include "export/export_options.h"
+#include "export/point_data_store.h"
 #include "export/station_values.h"
 
 namespace Export {
@@ -66,8 +67,8 @@ class Output {
   virtual bool Open(std::string& err) = 0;
   virtual bool Station(const StationInput& s, StationNotes& notes, std::string& err) = 0;
   virtual bool Finish(std::string& err) = 0;
-  bool Commit(std::string& err) { return writer_.Commit(err); }
-  void Abandon() { writer_.Abandon(); }
+  virtual bool Commit(std::string& err) { return writer_.Commit(err); }
+  virtual void Abandon() { writer_.Abandon(); }
 
  protected:
   explicit Output(std::string target) : target_(std::move(target)) {}
@@ -85,14 +86,17 @@ struct RunSetup {
   const RunValues& Run;
   const ExportNames& Names;
   long Stations = 0;  // datasheets in the export text
+  // The database engine (for the database output).
+  const PointDataStoreMaker* Database = nullptr;
 };
 
-// The output of a kind, or nullptr for a kind this program cannot write yet.
+// The output of a kind; nullptr for the database when the run was given no
+// database engine.
 std::unique_ptr<Output> MakeOutput(OutputKind kind, const RunSetup& setup);
 
 // The options' own faults that stop a run before any file is touched: a
-// plotting scale of the script that is no positive number. False with the
-// message.
+// plotting scale of the script that is no positive number, a database with no
+// column. False with the message for the first one found.
 bool CheckOutputOptions(const Options& opt, std::string& err);
 
 // Whether the options tick an output of that kind, and its target.

@@ -147,6 +147,7 @@ StationValues ComputeStation(const WriteDesc::DescRecord& rec, const RunValues& 
   if (!latErr.empty()) v.Problems.push_back(latErr);
   if (!lonErr.empty()) v.Problems.push_back(lonErr);
   const bool parsed = latErr.empty() && lonErr.empty();
+  v.PositionParsed = parsed;
   v.LatDeg = Calcs::RadToDeg(v.LatRad);
   if (rec.LatHemi == "S") v.LatDeg = -v.LatDeg;
   v.LonDeg = Calcs::RadToDeg(v.LonRad);

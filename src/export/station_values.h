@@ -62,6 +62,7 @@ struct StationValues {
   // latitude or longitude does not parse is not projected: its grid values are
   // 0, its combined factor and UTM texts empty.
   bool Positioned = false;
+  bool PositionParsed = false;  // both angles parsed (the projection aside)
   double SpcNorth = 0, SpcEast = 0, SpcConv = 0, SpcScale = 0;
   std::string SpcNorthText, SpcEastText;  // 12 characters, in the listing unit
   // A grid text wider than 12 characters is kept whole; these say which.

@@ -13,6 +13,7 @@
 #include "../datasheet/progress_recorder.h"
 #include "common/user_file.h"
 #include "export/export_engine.h"
+#include "export/point_data_store.h"
 #include "export_test_util.h"
 
 namespace {
@@ -227,14 +228,88 @@ TEST_F(ExportEngineTest, AnUnreadableSupportFileEndsTheRunAndAnUnreadableZoneFil
   EXPECT_EQ(ReadAll(F("out.hcl")), "OLD HCL\r\n");
 }
 
-TEST_F(ExportEngineTest, TheDatabaseIsRefusedBeforeAnythingIsWritten) {
-  WriteBytes(F("out.hcl"), "OLD HCL\r\n");
-  Options opt = Listings();
-  opt.chkDB = true;
-  const std::string err = Run(GoldenText(), opt);
-  EXPECT_NE(err.find("cannot be written by this version"), std::string::npos) << err;
-  EXPECT_EQ(ReadAll(F("out.hcl")), "OLD HCL\r\n");
+// A database engine that writes a few bytes to its file and can fail at a
+// chosen step.
+class FileStore final : public Export::PointDataStore {
+ public:
+  explicit FileStore(int failAt) : failAt_(failAt) {}
+  bool Create(const std::string& path, const std::string&, const std::vector<Column>&, std::string& err) override {
+    path_ = path;
+    return Step(err);
+  }
+  bool Append(std::span<const Export::DbCell* const>, std::string& err) override { return Step(err); }
+  bool Close(std::string& err) override {
+    if (!Step(err)) return false;
+    WriteBytes(path_, "NEW DATABASE");
+    return true;
+  }
+
+ private:
+  bool Step(std::string& err) {
+    if (++step_ != failAt_) return true;
+    err = "database or disk is full";
+    return false;
+  }
+  int failAt_, step_ = 0;
+  std::string path_;
+};
+
+Options EveryOutput() {
+  Options o = Listings();
+  o.chkDB = o.chkStreetAtlas = o.chkMicrostation = true;
+  return o;
+}
+
+TEST_F(ExportEngineTest, EveryOutputIsReplacedOnlyByAWholeRun) {
+  const std::vector<std::string> outs = {F("out.hcl"), F("out.vcl"), F("out.sqlite"), F("out_sa6.txt"), F("out.msf")};
+  for (const std::string& o : outs) WriteBytes(o, "OLD\r\n");
+  // A database failure at its creation, at the second of its three records, at
+  // its close.
+  for (int failAt : {1, 3, 5}) {
+    env_.Database = [failAt] { return std::make_unique<FileStore>(failAt); };
+    const std::string err = Run(GoldenText(), EveryOutput());
+    EXPECT_EQ(err, F("out.sqlite") + ": database or disk is full\r\nNo export file was changed.") << failAt;
+    for (const std::string& o : outs) EXPECT_EQ(ReadAll(o), "OLD\r\n") << o << failAt;
+    EXPECT_TRUE(WorkFiles().empty());
+    EXPECT_TRUE(report_.Written.empty());
+  }
+  // A failing write of another output leaves the database as it was too.
+  env_.Database = [] { return std::make_unique<FileStore>(0); };
+  int writes = 0;
+  UserFile::SetFaultHook([&](UserFile::Op op) { return op == UserFile::Op::Write && ++writes == 3 ? 28 : 0; });
+  EXPECT_TRUE(Run(GoldenText(), EveryOutput()).ends_with("No export file was changed."));
+  for (const std::string& o : outs) EXPECT_EQ(ReadAll(o), "OLD\r\n") << o;
+  UserFile::SetFaultHook(nullptr);
+
+  ASSERT_EQ(Run(GoldenText(), EveryOutput()), "");
+  EXPECT_EQ(report_.Written.size(), 5u);
+  EXPECT_EQ(ReadAll(F("out.sqlite")), "NEW DATABASE");
+  for (const std::string& o : outs) EXPECT_NE(ReadAll(o), "OLD\r\n") << o;
   EXPECT_TRUE(WorkFiles().empty());
+}
+
+TEST_F(ExportEngineTest, AStaleJournalIsMovedAwayBeforeTheDatabaseIsReplaced) {
+  env_.Database = [] { return std::make_unique<FileStore>(0); };
+  Options opt;
+  opt.chkDB = true;
+  WriteBytes(F("out.sqlite"), "OLD DATABASE");
+  WriteBytes(F("out.sqlite-journal"), "HOT JOURNAL");
+  // The rename fails: the old file keeps its journal.
+  UserFile::SetFaultHook([](UserFile::Op op) { return op == UserFile::Op::Rename ? 5 : 0; });
+  EXPECT_NE(Run(GoldenText(), opt), "");
+  EXPECT_EQ(ReadAll(F("out.sqlite")), "OLD DATABASE");
+  EXPECT_EQ(ReadAll(F("out.sqlite-journal")), "HOT JOURNAL");
+  UserFile::SetFaultHook(nullptr);
+
+  ASSERT_EQ(Run(GoldenText(), opt), "");
+  EXPECT_EQ(ReadAll(F("out.sqlite")), "NEW DATABASE");
+  EXPECT_FALSE(fs::exists(F("out.sqlite-journal")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Path), fs::directory_iterator()), 1);
+
+  // No engine given: the run says so and touches nothing.
+  env_.Database = nullptr;
+  EXPECT_TRUE(Run(GoldenText(), opt).ends_with("No export file was changed."));
+  EXPECT_EQ(ReadAll(F("out.sqlite")), "NEW DATABASE");
 }
 
 TEST_F(ExportEngineTest, MichiganInFeetKeepsWideGridTextsWithTheirMark) {

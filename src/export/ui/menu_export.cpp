@@ -18,6 +18,7 @@
 #include "export/export_engine.h"
 #include "export/ui/frm_cdt.h"
 #include "export/ui/frm_output_options.h"
+#include "export/ui/sqlite_point_data.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/pump.h"
@@ -145,6 +146,7 @@ void frmMain::mnuExport_Click() {
     Export::RunEnvironment env;
     env.DatFile = datFile;
     env.Progress = dlgProcessing::Reporter();
+    env.Database = ExportUi::SqlitePointDataStore();
     Export::RunReport report;
     std::string err;
     Export::ExportFiles(text, Files::PathBytes(out), err, opt, env, report);

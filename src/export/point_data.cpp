@@ -1,0 +1,343 @@
+// The database output and the PointData table (see point_data.h).
+#include "export/point_data.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "common/text.h"
+#include "export/output_text.h"
+#include "geodesy/calcs.h"
+#include "geodesy/geocomps.h"
+
+namespace Export {
+
+const std::array<DbColumnDef, kDbColumnCount> kDbColumns = {{
+    {"NET", false, 8},          {"DESIGNATION", false, 40}, {"PID", false, 6},
+    {"ST", false, 2},           {"COUNTY", false, 20},      {"USGS_QUAD", false, 35},
+    {"83_LATITUDE", false, 14}, {"83_LONGITUDE", false, 15}, {"83_LAT_DEG", false, 13},
+    {"83_LON_DEG", false, 15},  {"88EL_M", false, 8},       {"88EL_FT", false, 9},
+    {"EL_SOURCE", false, 8},    {"X", false, 14},           {"Y", false, 14},
+    {"Z", false, 14},           {"LAPLACE", false, 9},      {"ELLIP_HT", false, 10},
+    {"GEOID_HT", false, 10},    {"DYNA_HT", false, 9},      {"GRAVITY", false, 9},
+    {"H_O", false, 2},          {"V_O", false, 1},          {"V_C", false, 1},
+    {"E_O", false, 1},          {"NRAN", false, 4},         {"NRAE", false, 4},
+    {"NRAH", false, 4},         {"SPC_NORTH", false, 13},   {"SPC_EAST", false, 13},
+    {"SCALE", false, 10},       {"CONV", false, 10},        {"SPC_CGF", false, 10},
+    {"UTM_NORTH", false, 14},   {"UTM_EAST", false, 14},    {"UTM_SCALE", false, 10},
+    {"UTM_CONV", false, 11},    {"UTM_CGF", false, 10},     {"MK_CODE", false, 2},
+    {"SET_CODE", false, 2},     {"STAMPING", false, 50},    {"STAB", false, 1},
+    {"SAT", false, 1},          {"RECV", false, 4},         {"COND", false, 1},
+    {"DESCRIPTIVE_TEXT", true, 5000},
+}};
+
+namespace {
+
+// US survey feet in a metre, to 15 significant digits.
+constexpr double kFeetPerMetre = 3.28083333333333;
+constexpr std::size_t kDesignationHorizontal = 35;
+constexpr std::size_t kDescriptionLength = 255;
+
+constexpr std::string_view kLatDeg = "00.0000000000";
+constexpr std::string_view kLonDeg = "#000.0000000000";
+constexpr std::string_view kHeightGrouped = "##,##0.000";
+constexpr std::string_view kFeetHorizontal = "###0.000";
+constexpr std::string_view kXyz = "#0000000.000";
+constexpr std::string_view kGridDecimals = "#,###,###.###";
+constexpr std::string_view kGridWhole = "#,###,###";
+constexpr std::string_view kScale = "0.000000";
+
+std::size_t Index(DbCol c) { return static_cast<std::size_t>(c); }
+
+// Sets a cell to a Windows-1252 text (NULL when the text is empty).
+void Put(DbRecord& r, DbCol c, std::string_view cp1252) {
+  DbCell& cell = r[Index(c)];
+  cell.Text.clear();
+  cell.Null = cp1252.empty();
+  if (!cell.Null) AppendUtf8FromCp1252(cell.Text, cp1252);
+}
+
+// A text trimmed, or nothing when it is blank: "trimmed, if not blank" and
+// "trimmed" come to the same, since an empty text is NULL.
+std::string Trimmed(std::string_view s) { return Text::Trim(s); }
+
+// "as stored, if not blank": the field with its filling, or nothing.
+template <std::size_t N>
+std::string_view StoredIfNotBlank(const WriteDesc::Field<N>& f) {
+  return f.blank() ? std::string_view() : f.view();
+}
+
+}  // namespace
+
+std::vector<DbCol> PointDataColumns(const ColumnChoice& c) {
+  const bool ha = c.Variant != RecordVariant::VerticalOnly;
+  std::vector<DbCol> cols;
+  auto add = [&](bool when, std::initializer_list<DbCol> list) {
+    if (when) cols.insert(cols.end(), list);
+  };
+  add(c.chkFbnCbn, {DbCol::NET});
+  add(c.chkDesig, {DbCol::DESIGNATION});
+  add(c.chkPid, {DbCol::PID});
+  add(c.chkState, {DbCol::ST});
+  add(c.chkCounty, {DbCol::COUNTY});
+  add(c.chkQuad, {DbCol::USGS_QUAD});
+  add(c.chkLatLon, {DbCol::LATITUDE_83, DbCol::LONGITUDE_83});
+  add(c.chkLatLonDeg, {DbCol::LAT_DEG_83, DbCol::LON_DEG_83});
+  add(c.chkElevM, {DbCol::EL_M_88});
+  add(c.chkElevF, {DbCol::EL_FT_88});
+  add(c.chkElevF || c.chkElevM, {DbCol::EL_SOURCE});
+  add(c.chkX, {DbCol::X, DbCol::Y, DbCol::Z});
+  add(c.chkLaplace, {DbCol::LAPLACE});
+  add(c.chkEllipht, {DbCol::ELLIP_HT});
+  add(c.chkGeoidHt, {DbCol::GEOID_HT});
+  add(c.chkDynaHt, {DbCol::DYNA_HT});
+  add(c.chkGrav, {DbCol::GRAVITY});
+  add(c.chkHorizO && ha, {DbCol::H_O});
+  add(c.chkVertO, {DbCol::V_O, DbCol::V_C});
+  add(c.chkEllipO, {DbCol::E_O});
+  add(c.chkNRA, {DbCol::NRAN, DbCol::NRAE, DbCol::NRAH});
+  add(c.chkSPC, {DbCol::SPC_NORTH, DbCol::SPC_EAST});
+  add(c.chkSPC && c.chkSPCScale && ha, {DbCol::SCALE});
+  add(c.chkSPC && c.chkSPCConv && ha, {DbCol::CONV});
+  add(c.chkSPC && c.chkSPCCGF && ha, {DbCol::SPC_CGF});
+  add(c.chkUTM, {DbCol::UTM_NORTH, DbCol::UTM_EAST});
+  add(c.chkUTM && c.chkUTMScale && ha, {DbCol::UTM_SCALE});
+  add(c.chkUTM && c.chkUTMConv && ha, {DbCol::UTM_CONV});
+  add(c.chkUTM && c.chkutmCGF && ha, {DbCol::UTM_CGF});
+  add(c.chkMarkCode, {DbCol::MK_CODE});
+  add(c.chkSetCode, {DbCol::SET_CODE});
+  add(c.chkStamping, {DbCol::STAMPING});
+  add(c.chkStabCode, {DbCol::STAB});
+  add(c.chkSattelite, {DbCol::SAT});
+  add(c.chkRecYear, {DbCol::RECV});
+  add(c.chkCond, {DbCol::COND});
+  add(c.chkDescText, {DbCol::DESCRIPTIVE_TEXT});
+  return cols;
+}
+
+bool TakesStation(RecordVariant variant, const StationValues& v) {
+  switch (variant) {
+    case RecordVariant::HorizontalOnly: return v.HasHoriz;
+    case RecordVariant::VerticalOnly: return v.HasVert;
+    case RecordVariant::AllControl: return true;
+  }
+  return false;
+}
+
+bool PointDataRecord(const StationInput& s, RecordVariant variant, const std::array<bool, kDbColumnCount>& present,
+                     DbRecord& record, std::string& err) {
+  err.clear();
+  const WriteDesc::DescRecord& r = s.Rec;
+  const StationValues& v = s.Values;
+  const bool horizontal = variant == RecordVariant::HorizontalOnly;
+  const bool vertical = variant == RecordVariant::VerticalOnly;
+  const bool adjusted = r.HPosSource == "A";
+  const bool heightAdjusted = r.VSource == "A";
+  for (DbCell& cell : record) cell.Null = true;
+  auto has = [&](DbCol c) { return present[Index(c)]; };
+  auto put = [&](DbCol c, std::string_view text) {
+    if (has(c)) Put(record, c, text);
+  };
+
+  put(DbCol::NET, horizontal ? Trimmed(r.TypeCodes.view()) : std::string(r.TypeCodes.view()));
+  if (has(DbCol::DESIGNATION))
+    Put(record, DbCol::DESIGNATION,
+        horizontal ? r.Designation.view().substr(0, kDesignationHorizontal) : std::string_view(r.Designation.trim()));
+  put(DbCol::PID, r.Pid.view());
+  put(DbCol::ST, r.State.view());
+  put(DbCol::COUNTY, Trimmed(r.County.view()));
+  put(DbCol::USGS_QUAD, vertical ? std::string(StoredIfNotBlank(r.QuadName)) : Trimmed(r.QuadName.view()));
+  put(DbCol::LATITUDE_83, v.LatDmsText);
+  put(DbCol::LONGITUDE_83, v.LonDmsText);
+  // Signed in every variant: a southern latitude keeps its minus sign.
+  if (has(DbCol::LAT_DEG_83)) Put(record, DbCol::LAT_DEG_83, Calcs::Format(v.LatDeg, kLatDeg));
+  if (has(DbCol::LON_DEG_83)) Put(record, DbCol::LON_DEG_83, Calcs::Format(v.LonDeg, kLonDeg));
+
+  // Heights: the horizontal-only variant takes the published text (and its
+  // double value for feet); the others the 32-bit height, only when adjusted.
+  if (horizontal) {
+    put(DbCol::EL_M_88, Trimmed(r.OrthoHeight.view()));
+    if (has(DbCol::EL_FT_88) && !r.OrthoHeight.blank())
+      Put(record, DbCol::EL_FT_88, Calcs::Format(Text::Val(r.OrthoHeight.view()) * kFeetPerMetre, kFeetHorizontal));
+  } else if (heightAdjusted) {
+    const double h = static_cast<double>(v.StationElev);
+    if (has(DbCol::EL_M_88)) Put(record, DbCol::EL_M_88, Calcs::Format(h, kHeightGrouped));
+    if (has(DbCol::EL_FT_88)) Put(record, DbCol::EL_FT_88, Calcs::Format(h * kFeetPerMetre, kHeightGrouped));
+  }
+  put(DbCol::EL_SOURCE, Trimmed(r.VSource.view()));
+
+  // Cartesian coordinates of an adjusted ellipsoid height. A position that did
+  // not parse has none (its radians are 0, which would place it off the coast
+  // of Africa), and a southern latitude is south of the equator (Z negative).
+  if (!vertical && has(DbCol::X) && r.EllipStatus == "A" && v.PositionParsed) {
+    const double lat = r.LatHemi == "S" ? -v.LatRad : v.LatRad;
+    double x = 0, y = 0, z = 0;
+    GeoComps::GeoToXYZ(lat, v.LonRad, Text::Val(r.EllipHeight.view()), x, y, z, err);
+    if (!err.empty()) return false;
+    if (!(r.LonHemi == "E")) y = -y;
+    Put(record, DbCol::X, Calcs::FormatPadded(x, kXyz));
+    Put(record, DbCol::Y, Calcs::FormatPadded(y, kXyz));
+    Put(record, DbCol::Z, Calcs::FormatPadded(z, kXyz));
+  }
+
+  put(DbCol::LAPLACE, r.Laplace.view());
+  put(DbCol::ELLIP_HT, horizontal ? Trimmed(r.EllipHeight.view()) : std::string(r.EllipHeight.view()));
+  put(DbCol::GEOID_HT, horizontal ? Trimmed(r.GeoidHeight.view()) : std::string(r.GeoidHeight.view()));
+  put(DbCol::DYNA_HT, horizontal ? Trimmed(r.DynamicHeight.view()) : std::string(r.DynamicHeight.view()));
+  put(DbCol::GRAVITY, horizontal ? Trimmed(r.ModeledGravity.view()) : std::string(r.ModeledGravity.view()));
+  put(DbCol::H_O, r.HOrder.view());
+  put(DbCol::V_O, r.VOrder.view());
+  put(DbCol::V_C, r.VClass.view());
+  put(DbCol::E_O, r.EllipOrder.view());
+  if (!vertical) {
+    put(DbCol::NRAN, r.NetAccN.view());
+    put(DbCol::NRAE, r.NetAccE.view());
+    put(DbCol::NRAH, r.NetAccEllip.view());
+  }
+
+  // State plane: the listing's texts (in its unit) for horizontal only, metres
+  // for the others.
+  if (has(DbCol::SPC_NORTH)) {
+    if (horizontal) {
+      Put(record, DbCol::SPC_NORTH, v.SpcNorthText);
+      Put(record, DbCol::SPC_EAST, v.SpcEastText);
+    } else {
+      const std::string_view pattern = vertical || adjusted ? kGridDecimals : kGridWhole;
+      Put(record, DbCol::SPC_NORTH, Calcs::Format(v.SpcNorth, pattern));
+      Put(record, DbCol::SPC_EAST, Calcs::Format(v.SpcEast, pattern));
+    }
+  }
+  // The factor columns exist only in the variants with horizontal control;
+  // all control fills them for adjusted positions only.
+  const bool factors = horizontal || adjusted;
+  if (has(DbCol::SCALE) && factors) Put(record, DbCol::SCALE, Calcs::Format(v.SpcScale, kScale));
+  if (has(DbCol::CONV) && factors) {
+    std::string conv;
+    Calcs::RadToDmsStr(v.SpcConv, conv, 2, 1, false, false);
+    Put(record, DbCol::CONV, conv);
+  }
+  if (adjusted) put(DbCol::SPC_CGF, v.SpcCgfText);
+
+  // UTM: vertical only takes the grid texts whatever the source; the others
+  // only for adjusted positions. An empty text (no UTM values) is NULL.
+  if (vertical || adjusted) {
+    put(DbCol::UTM_NORTH, v.UtmNorthText);
+    put(DbCol::UTM_EAST, v.UtmEastText);
+  }
+  if (adjusted) {
+    put(DbCol::UTM_SCALE, v.UtmScaleText);
+    put(DbCol::UTM_CONV, v.UtmConvText);
+    put(DbCol::UTM_CGF, v.UtmCgfText);
+  }
+
+  put(DbCol::MK_CODE, r.MarkerCode.view());
+  put(DbCol::SET_CODE, r.SettingCode.view());
+  put(DbCol::STAMPING, r.Stamping.view());
+  put(DbCol::STAB, r.Stability.view());
+  put(DbCol::SAT, r.SatSuitable.view());
+  put(DbCol::RECV, r.LastRecDate.view().substr(0, 4));
+  put(DbCol::COND, r.LastCond.view());
+  if (has(DbCol::DESCRIPTIVE_TEXT)) {
+    const std::string text = r.DescText.trim();
+    Put(record, DbCol::DESCRIPTIVE_TEXT, std::string_view(text).substr(0, kDescriptionLength));
+  }
+  return true;
+}
+
+bool CheckDatabaseChoice(const ColumnChoice& c, std::string& err) {
+  err.clear();
+  if (!PointDataColumns(c).empty()) return true;
+  err = kNoDatabaseColumns;
+  return false;
+}
+
+namespace {
+
+// "<target>-journal": a rollback journal SQLite would play back into the file
+// of that name.
+std::string JournalOf(const std::string& path) { return path + "-journal"; }
+
+class DatabaseOutput final : public Output {
+ public:
+  explicit DatabaseOutput(const RunSetup& setup)
+      : Output(setup.Names.Database), maker_(*setup.Database), variant_(setup.Opt.Columns.Variant) {
+    present_.fill(false);
+    for (DbCol c : PointDataColumns(setup.Opt.Columns)) {
+      present_[Index(c)] = true;
+      const DbColumnDef& d = ColumnDef(c);
+      columns_.push_back({d.Name, d.Memo, d.Size});
+      row_.push_back(&record_[Index(c)]);
+    }
+  }
+
+  OutputKind Kind() const override { return OutputKind::Database; }
+
+  bool Open(std::string& err) override {
+    // The engine writes the work file by its path.
+    if (!writer_.Open(Target(), err)) return false;
+    writer_.ReleaseHandle();
+    store_ = maker_();
+    if (!store_) {
+      err = "The database engine could not be started.";
+      return false;
+    }
+    return NameFile(store_->Create(writer_.WorkPath(), kPointDataTable, columns_, err), err);
+  }
+
+  bool Station(const StationInput& s, StationNotes& notes, std::string& err) override {
+    if (!TakesStation(variant_, s.Values)) return true;
+    if (!PointDataRecord(s, variant_, present_, record_, err)) return false;
+    if (variant_ == RecordVariant::HorizontalOnly && present_[Index(DbCol::SPC_NORTH)]) notes.WroteGridTexts = true;
+    return NameFile(store_->Append(row_, err), err);
+  }
+
+  bool Finish(std::string& err) override {
+    const bool closed = store_->Close(err);
+    store_.reset();
+    return NameFile(closed, err) && writer_.Prepare(err);
+  }
+
+  // A stale journal beside the target is moved aside for the rename, and put
+  // back when the rename fails (it may be what the old file needs to be whole).
+  bool Commit(std::string& err) override {
+    const std::string journal = JournalOf(writer_.TargetPath());
+    const std::string aside = writer_.WorkPath() + "-journal";
+    const bool moved = std::rename(journal.c_str(), aside.c_str()) == 0;
+    if (!moved && errno != ENOENT) {
+      err = "Unable to move the old journal " + journal + " aside: " + std::strerror(errno);
+      return false;
+    }
+    if (!writer_.Commit(err)) {
+      if (moved) std::rename(aside.c_str(), journal.c_str());
+      return false;
+    }
+    if (moved) std::remove(aside.c_str());
+    return true;
+  }
+
+  void Abandon() override {
+    store_.reset();
+    writer_.Abandon();
+  }
+
+ private:
+  // The engine's failures name the file.
+  bool NameFile(bool ok, std::string& err) const {
+    if (!ok) err = Target() + ": " + err;
+    return ok;
+  }
+
+  PointDataStoreMaker maker_;
+  RecordVariant variant_;
+  std::array<bool, kDbColumnCount> present_{};
+  std::vector<PointDataStore::Column> columns_;
+  DbRecord record_;
+  std::vector<const DbCell*> row_;  // the cells of the present columns, in column order
+  std::unique_ptr<PointDataStore> store_;
+};
+
+}  // namespace
+
+std::unique_ptr<Output> MakeDatabaseOutput(const RunSetup& setup) { return std::make_unique<DatabaseOutput>(setup); }
+
+}  // namespace Export
