@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "common/text.h"
@@ -83,6 +84,29 @@ constexpr Abbreviation kAbbreviations[] = {
 };
 static_assert(std::size(kAbbreviations) == 46);
 
+constexpr std::size_t kWords = std::size(kAbbreviations);
+
+// For each character c and table position k, the first position at or after k
+// whose word begins with c (kWords when none): the walk of the table at a
+// position then visits only the words that can match there.
+struct NextWordTable {
+  std::uint8_t next[256][kWords + 1];
+  constexpr NextWordTable() : next{} {
+    for (int c = 0; c < 256; ++c) {
+      next[c][kWords] = kWords;
+      for (std::size_t k = kWords; k-- > 0;)
+        next[c][k] = static_cast<unsigned char>(kAbbreviations[k].Word[0]) == c ? static_cast<std::uint8_t>(k)
+                                                                                 : next[c][k + 1];
+    }
+  }
+};
+constexpr NextWordTable kNextWord;
+
+std::size_t NextWord(std::string_view text, std::size_t at, std::size_t from) {
+  if (at >= text.size() || from >= kWords) return kWords;
+  return kNextWord.next[static_cast<unsigned char>(text[at])][from];
+}
+
 // Whether the word may be replaced at position at (0-based) of text.
 bool Applies(const Abbreviation& a, std::string_view text, std::size_t at) {
   if (text.substr(at, a.Word.size()) != a.Word) return false;
@@ -94,6 +118,9 @@ bool Applies(const Abbreviation& a, std::string_view text, std::size_t at) {
   }
   return false;
 }
+
+// Whether a text beginning with c can have a leading number other than 0.
+bool MayBeginANumber(char c) { return (c >= '0' && c <= '9') || c == ' ' || c == '+' || c == '-' || c == '.'; }
 
 void Line(std::string& out, std::string_view s) {
   out.append(s);
@@ -137,15 +164,15 @@ class ScriptOutput final : public Output {
   }
 
   bool Station(const StationInput& s, StationNotes& notes, std::string&) override {
-    MsfPointLine line;
-    if (!MakeMsfPointLine(s, nrMarks_, landmarks_, line)) return true;
-    notes.WroteGridTexts = true;
     // Only entries that a group draws are needed after the pass.
-    for (const MsfGroup& g : kMsfGroups)
-      if (InGroup(line, g)) {
-        lines_.push_back(std::move(line));
-        break;
-      }
+    MsfPointLine line;
+    line.HOrder = s.Rec.HOrder.c[0];
+    line.VOrder = s.Rec.VOrder.c[0];
+    bool drawn = false;
+    for (const MsfGroup& g : kMsfGroups) drawn = drawn || InGroup(line, g);
+    if (!drawn || !MakeMsfPointLine(s, nrMarks_, landmarks_, line)) return true;
+    notes.WroteGridTexts = true;
+    lines_.push_back(std::move(line));
     return true;
   }
 
@@ -194,14 +221,17 @@ std::string AbbreviateName(std::string_view text) {
   r.reserve(t.size());
   std::size_t i = 0;  // 0-based position
   while (i < t.size()) {
-    for (const Abbreviation& a : kAbbreviations)
+    for (std::size_t k = NextWord(t, i, 0); k < kWords; k = NextWord(t, i, k + 1)) {
+      const Abbreviation& a = kAbbreviations[k];
       if (Applies(a, t, i)) {
         r.append(a.Short);
         i += a.Word.size();
       }
-    // A year past the fourth character is dropped.
-    if (i > 3) {
-      const double year = Text::Val(t.substr(std::min(i, t.size()), 4));
+    }
+    // A year past the fourth character is dropped. (Four characters that
+    // begin with a letter read as 0: most positions need no reading.)
+    if (i > 3 && i < t.size() && MayBeginANumber(t[i])) {
+      const double year = Text::Val(t.substr(i, 4));
       if (year > 1800 && year < 2000) i += 4;
     }
     if (i < t.size()) r += t[i];
@@ -219,6 +249,8 @@ bool MakeMsfPointLine(const StationInput& s, bool nrMarks, bool landmarks, MsfPo
   line.North = Text::Trim(s.Values.SpcNorthText);
   line.East = Text::Trim(s.Values.SpcEastText);
   line.Designation = r.Designation.trim();
+  line.Label = AbbreviateName(std::string_view(line.Designation).substr(0, kLabelSource));
+  line.Label.append(kLabelTail);
   return true;
 }
 
@@ -244,9 +276,7 @@ void WriteMsfMarkGroup(const std::vector<MsfPointLine>& lines, const MsfGroup& g
   Line(out, "PLACE TEXT");
   for (const MsfPointLine& l : lines) {
     if (!InGroup(l, group)) continue;
-    out.append(AbbreviateName(std::string_view(l.Designation).substr(0, kLabelSource)));
-    out.append(kLabelTail);
-    out.append("\r\n");
+    Line(out, l.Label);
     EscapeLine(out);
     Point(out, l.East, l.North);
     Line(out, "RESET");

@@ -54,6 +54,8 @@ struct MsfPointLine {
   char VOrder = ' ';
   std::string North, East;  // without outer blanks
   std::string Designation;  // without outer blanks
+  // AbbreviateName of its first 34 characters, then two blanks.
+  std::string Label;
 };
 
 // The station's entry; false (no entry: the mark is drawn in no group) for a
