@@ -63,9 +63,14 @@ std::string PlainNumber(double value) {
 }
 
 void AppendUtf8FromCp1252(std::string& out, std::string_view bytes) {
-  for (unsigned char b : bytes) {
-    if (b < 0x80) out += static_cast<char>(b);
-    else AppendCodePoint(out, CodePoint(b));
+  // Runs of ASCII bytes, which are most of any text, go across whole.
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    std::size_t j = i;
+    while (j < bytes.size() && static_cast<unsigned char>(bytes[j]) < 0x80) ++j;
+    out.append(bytes.data() + i, j - i);
+    if (j < bytes.size()) AppendCodePoint(out, CodePoint(static_cast<unsigned char>(bytes[j++])));
+    i = j;
   }
 }
 

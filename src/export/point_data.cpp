@@ -2,6 +2,7 @@
 #include "export/point_data.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -57,14 +58,33 @@ void Put(DbRecord& r, DbCol c, std::string_view cp1252) {
   if (!cell.Null) AppendUtf8FromCp1252(cell.Text, cp1252);
 }
 
-// A text trimmed, or nothing when it is blank: "trimmed, if not blank" and
+// The length of a text without its trailing blanks, eight bytes at a time:
+// the description field is 4,900 characters, mostly filling.
+std::size_t LengthWithoutTrailingBlanks(std::string_view s) {
+  constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+  std::size_t n = s.size();
+  while (n >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + n - 8, 8);
+    if (w != kBlanks) break;
+    n -= 8;
+  }
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return n;
+}
+
+// A text without leading and trailing blanks. "Trimmed, if not blank" and
 // "trimmed" come to the same, since an empty text is NULL.
-std::string Trimmed(std::string_view s) { return Text::Trim(s); }
+std::string_view Trimmed(std::string_view s) {
+  s = s.substr(0, LengthWithoutTrailingBlanks(s));
+  std::size_t a = 0;
+  while (a < s.size() && s[a] == ' ') ++a;
+  return s.substr(a);
+}
 
 // "as stored, if not blank": the field with its filling, or nothing.
-template <std::size_t N>
-std::string_view StoredIfNotBlank(const WriteDesc::Field<N>& f) {
-  return f.blank() ? std::string_view() : f.view();
+std::string_view StoredIfNotBlank(std::string_view f) {
+  return LengthWithoutTrailingBlanks(f) == 0 ? std::string_view() : f;
 }
 
 }  // namespace
@@ -139,14 +159,12 @@ bool PointDataRecord(const StationInput& s, RecordVariant variant, const std::ar
     if (has(c)) Put(record, c, text);
   };
 
-  put(DbCol::NET, horizontal ? Trimmed(r.TypeCodes.view()) : std::string(r.TypeCodes.view()));
-  if (has(DbCol::DESIGNATION))
-    Put(record, DbCol::DESIGNATION,
-        horizontal ? r.Designation.view().substr(0, kDesignationHorizontal) : std::string_view(r.Designation.trim()));
+  put(DbCol::NET, horizontal ? Trimmed(r.TypeCodes) : r.TypeCodes.view());
+  put(DbCol::DESIGNATION, horizontal ? r.Designation.view().substr(0, kDesignationHorizontal) : Trimmed(r.Designation));
   put(DbCol::PID, r.Pid.view());
   put(DbCol::ST, r.State.view());
-  put(DbCol::COUNTY, Trimmed(r.County.view()));
-  put(DbCol::USGS_QUAD, vertical ? std::string(StoredIfNotBlank(r.QuadName)) : Trimmed(r.QuadName.view()));
+  put(DbCol::COUNTY, Trimmed(r.County));
+  put(DbCol::USGS_QUAD, vertical ? StoredIfNotBlank(r.QuadName) : Trimmed(r.QuadName));
   put(DbCol::LATITUDE_83, v.LatDmsText);
   put(DbCol::LONGITUDE_83, v.LonDmsText);
   // Signed in every variant: a southern latitude keeps its minus sign.
@@ -156,7 +174,7 @@ bool PointDataRecord(const StationInput& s, RecordVariant variant, const std::ar
   // Heights: the horizontal-only variant takes the published text (and its
   // double value for feet); the others the 32-bit height, only when adjusted.
   if (horizontal) {
-    put(DbCol::EL_M_88, Trimmed(r.OrthoHeight.view()));
+    put(DbCol::EL_M_88, Trimmed(r.OrthoHeight));
     if (has(DbCol::EL_FT_88) && !r.OrthoHeight.blank())
       Put(record, DbCol::EL_FT_88, Calcs::Format(Text::Val(r.OrthoHeight.view()) * kFeetPerMetre, kFeetHorizontal));
   } else if (heightAdjusted) {
@@ -164,7 +182,7 @@ bool PointDataRecord(const StationInput& s, RecordVariant variant, const std::ar
     if (has(DbCol::EL_M_88)) Put(record, DbCol::EL_M_88, Calcs::Format(h, kHeightGrouped));
     if (has(DbCol::EL_FT_88)) Put(record, DbCol::EL_FT_88, Calcs::Format(h * kFeetPerMetre, kHeightGrouped));
   }
-  put(DbCol::EL_SOURCE, Trimmed(r.VSource.view()));
+  put(DbCol::EL_SOURCE, Trimmed(r.VSource));
 
   // Cartesian coordinates of an adjusted ellipsoid height. A position that did
   // not parse has none (its radians are 0, which would place it off the coast
@@ -181,10 +199,10 @@ bool PointDataRecord(const StationInput& s, RecordVariant variant, const std::ar
   }
 
   put(DbCol::LAPLACE, r.Laplace.view());
-  put(DbCol::ELLIP_HT, horizontal ? Trimmed(r.EllipHeight.view()) : std::string(r.EllipHeight.view()));
-  put(DbCol::GEOID_HT, horizontal ? Trimmed(r.GeoidHeight.view()) : std::string(r.GeoidHeight.view()));
-  put(DbCol::DYNA_HT, horizontal ? Trimmed(r.DynamicHeight.view()) : std::string(r.DynamicHeight.view()));
-  put(DbCol::GRAVITY, horizontal ? Trimmed(r.ModeledGravity.view()) : std::string(r.ModeledGravity.view()));
+  put(DbCol::ELLIP_HT, horizontal ? Trimmed(r.EllipHeight) : r.EllipHeight.view());
+  put(DbCol::GEOID_HT, horizontal ? Trimmed(r.GeoidHeight) : r.GeoidHeight.view());
+  put(DbCol::DYNA_HT, horizontal ? Trimmed(r.DynamicHeight) : r.DynamicHeight.view());
+  put(DbCol::GRAVITY, horizontal ? Trimmed(r.ModeledGravity) : r.ModeledGravity.view());
   put(DbCol::H_O, r.HOrder.view());
   put(DbCol::V_O, r.VOrder.view());
   put(DbCol::V_C, r.VClass.view());
@@ -220,14 +238,16 @@ bool PointDataRecord(const StationInput& s, RecordVariant variant, const std::ar
 
   // UTM: vertical only takes the grid texts whatever the source; the others
   // only for adjusted positions. An empty text (no UTM values) is NULL.
-  if (vertical || adjusted) {
-    put(DbCol::UTM_NORTH, v.UtmNorthText);
-    put(DbCol::UTM_EAST, v.UtmEastText);
-  }
-  if (adjusted) {
-    put(DbCol::UTM_SCALE, v.UtmScaleText);
-    put(DbCol::UTM_CONV, v.UtmConvText);
-    put(DbCol::UTM_CGF, v.UtmCgfText);
+  if ((vertical || adjusted) && (has(DbCol::UTM_NORTH) || has(DbCol::UTM_SCALE) || has(DbCol::UTM_CONV) ||
+                                 has(DbCol::UTM_CGF))) {
+    const UtmTexts utm = UtmTextsOf(v);
+    put(DbCol::UTM_NORTH, utm.North);
+    put(DbCol::UTM_EAST, utm.East);
+    if (adjusted) {
+      put(DbCol::UTM_SCALE, utm.Scale);
+      put(DbCol::UTM_CONV, utm.Conv);
+      put(DbCol::UTM_CGF, utm.Cgf);
+    }
   }
 
   put(DbCol::MK_CODE, r.MarkerCode.view());
@@ -237,10 +257,7 @@ bool PointDataRecord(const StationInput& s, RecordVariant variant, const std::ar
   put(DbCol::SAT, r.SatSuitable.view());
   put(DbCol::RECV, r.LastRecDate.view().substr(0, 4));
   put(DbCol::COND, r.LastCond.view());
-  if (has(DbCol::DESCRIPTIVE_TEXT)) {
-    const std::string text = r.DescText.trim();
-    Put(record, DbCol::DESCRIPTIVE_TEXT, std::string_view(text).substr(0, kDescriptionLength));
-  }
+  put(DbCol::DESCRIPTIVE_TEXT, Trimmed(r.DescText).substr(0, kDescriptionLength));
   return true;
 }
 

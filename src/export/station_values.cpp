@@ -61,16 +61,15 @@ bool Project(const RunValues& run, double lat, double lon, StationValues& v, std
   return true;
 }
 
-// The combined grid factor text of a point scale factor at the station's height.
-std::string CombinedFactorText(double lat, double height, double scale, std::vector<std::string>& problems) {
-  double elevFactor = 0, combined = 0;
+// The combined grid factor of a point scale factor at the station's height;
+// false (the reason among the problems) when it cannot be computed.
+bool CombinedFactor(double lat, double height, double scale, double& combined, std::vector<std::string>& problems) {
+  double elevFactor = 0;
   std::string err;
   modZoneProj::ElevFactor(lat, height, elevFactor, scale, combined, err);
-  if (!err.empty()) {
-    problems.push_back(err);
-    return {};
-  }
-  return Calcs::Format(combined, kFactor);
+  if (err.empty()) return true;
+  problems.push_back(err);
+  return false;
 }
 
 void UtmValues(const RunValues& run, StationValues& v) {
@@ -81,16 +80,12 @@ void UtmValues(const RunValues& run, StationValues& v) {
     v.Problems.push_back(err);
     return;
   }
+  v.UtmComputed = true;
   v.UtmNorth = n;
   v.UtmEast = e;
   v.UtmConv = c;
   v.UtmScale = s;
-  v.UtmScaleText = Calcs::Format(s, kFactor);
-  if (run.Factors) v.UtmCgfText = CombinedFactorText(v.LatRad, v.FactorHeight, s, v.Problems);
-  Calcs::RadToDmsStr(c, v.UtmConvText, 2, 1, false, false);
-  const std::string_view pattern = v.HasHoriz ? kUtmAdjusted : kUtmWhole;
-  v.UtmNorthText = Calcs::Format(n, pattern);
-  v.UtmEastText = Calcs::Format(e, pattern);
+  if (run.Factors) v.UtmCgfComputed = CombinedFactor(v.LatRad, v.FactorHeight, s, v.UtmCgf, v.Problems);
 }
 
 }  // namespace
@@ -172,7 +167,9 @@ StationValues ComputeStation(const WriteDesc::DescRecord& rec, const RunValues& 
   v.EastTooWide = v.SpcEastText.size() > kGridTextWidth;
   if (adjusted && run.Factors) {
     v.SpcCgfComputed = true;
-    if (v.Positioned) v.SpcCgfText = CombinedFactorText(v.LatRad, v.FactorHeight, v.SpcScale, v.Problems);
+    double combined = 0;
+    if (v.Positioned && CombinedFactor(v.LatRad, v.FactorHeight, v.SpcScale, combined, v.Problems))
+      v.SpcCgfText = Calcs::Format(combined, kFactor);
   }
 
   if (run.UtmActive && parsed) UtmValues(run, v);
@@ -183,6 +180,18 @@ StationValues ComputeStation(const WriteDesc::DescRecord& rec, const RunValues& 
     if (pictures.count(pid + "sk.jpg")) v.SketchMark = 'Y';
   }
   return v;
+}
+
+UtmTexts UtmTextsOf(const StationValues& v) {
+  UtmTexts t;
+  if (!v.UtmComputed) return t;
+  t.Scale = Calcs::Format(v.UtmScale, kFactor);
+  Calcs::RadToDmsStr(v.UtmConv, t.Conv, 2, 1, false, false);
+  const std::string_view pattern = v.HasHoriz ? kUtmAdjusted : kUtmWhole;
+  t.North = Calcs::Format(v.UtmNorth, pattern);
+  t.East = Calcs::Format(v.UtmEast, pattern);
+  if (v.UtmCgfComputed) t.Cgf = Calcs::Format(v.UtmCgf, kFactor);
+  return t;
 }
 
 void Carry::Apply(StationValues& v) {

@@ -1,7 +1,8 @@
 #pragma once
 // The values the export computes once per run and once per station, which every
-// output reads: positions as text and angles, state plane and UTM grid values
-// and their texts, combined factors, and the photo and sketch flags.
+// output reads: positions as text and angles, state plane grid values and their
+// texts, UTM values (whose texts only the database forms: UtmTextsOf), combined
+// factors, and the photo and sketch flags.
 //
 // ComputeStation is a pure function of the station's description record, the
 // run's values (which follow from the options) and the photo list: it reads no other state and
@@ -71,9 +72,12 @@ struct StationValues {
   double FactorHeight = 0;  // ellipsoid height, else orthometric plus geoid height
   std::string SpcCgfText;   // state plane combined factor "0.00000000"
   bool SpcCgfComputed = false;  // set for adjusted positions; others take the last one's (Carry)
+  // UTM values (UtmActive, the position parsed and projected); the database
+  // forms their texts (UtmTextsOf).
+  bool UtmComputed = false;
   double UtmNorth = 0, UtmEast = 0, UtmConv = 0, UtmScale = 0;
-  std::string UtmScaleText, UtmConvText, UtmNorthText, UtmEastText;
-  std::string UtmCgfText;  // with RunValues::Factors
+  bool UtmCgfComputed = false;  // with RunValues::Factors
+  double UtmCgf = 0;            // the UTM combined grid factor
   char PhotoMark = ' ', SketchMark = ' ';  // 'Y' when the mark's picture file exists
   // What did not parse or compute, without the PID (the engine adds it).
   std::vector<std::string> Problems;
@@ -89,6 +93,15 @@ void GridTexts(double north, double east, double factor, bool adjusted, std::str
 // The station's values. pictures: PictureNames of the datasheet file's folder.
 StationValues ComputeStation(const WriteDesc::DescRecord& rec, const RunValues& run,
                              const std::unordered_set<std::string>& pictures);
+
+// The texts of a station's UTM values, empty when none were computed: the
+// point scale and the combined factor "0.00000000", the convergence as
+// degrees, minutes and seconds with one decimal ("-1 43 42.5"), the grid
+// "#,###,##0.000" for a station with horizontal control, else "#,###,##0".
+struct UtmTexts {
+  std::string Scale, Conv, North, East, Cgf;
+};
+UtmTexts UtmTextsOf(const StationValues& v);
 
 // The values a station takes from the stations before it, applied in station
 // order: a position that is not adjusted keeps the last combined factor text.

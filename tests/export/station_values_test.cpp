@@ -148,7 +148,8 @@ TEST_F(StationValuesTest, StatePlaneValuesMatchTheReference) {
   EXPECT_EQ(v.SpcCgfText.substr(0, 7), "1.00001");  // 1.0000304 x (1 - 123.456 / 6.38e6)
   EXPECT_NEAR(v.StationElev, 123.456f, 1e-4);
   EXPECT_TRUE(v.Problems.empty());
-  EXPECT_TRUE(v.UtmNorthText.empty());  // no UTM asked for
+  EXPECT_FALSE(v.UtmComputed);  // no UTM asked for
+  EXPECT_TRUE(Export::UtmTextsOf(v).North.empty());
 
   // Without the database nothing reads the factors: they are not computed.
   const StationValues listing =
@@ -171,17 +172,19 @@ TEST_F(StationValuesTest, UtmValuesMatchTheReference) {
   StationValues v = ComputeStation(r, run, none_);
   EXPECT_NEAR(v.UtmNorth, 4311505.604885, 0.001);
   EXPECT_NEAR(v.UtmEast, 261585.598531, 0.001);
-  EXPECT_EQ(v.UtmNorthText, "4,311,505.605");
-  EXPECT_EQ(v.UtmEastText, "261,585.599");
-  EXPECT_EQ(v.UtmConvText, "-1 43 42.5");
-  EXPECT_EQ(v.UtmScaleText, "1.00029998");  // 1.0002999845
-  EXPECT_EQ(v.UtmCgfText.size(), 10u);
+  Export::UtmTexts t = Export::UtmTextsOf(v);
+  EXPECT_EQ(t.North, "4,311,505.605");
+  EXPECT_EQ(t.East, "261,585.599");
+  EXPECT_EQ(t.Conv, "-1 43 42.5");
+  EXPECT_EQ(t.Scale, "1.00029998");  // 1.0002999845
+  EXPECT_EQ(t.Cgf.size(), 10u);
   // Without horizontal control the UTM texts are whole metres.
   r.HOrder = "4";
   v = ComputeStation(r, run, none_);
   EXPECT_FALSE(v.HasHoriz);
-  EXPECT_EQ(v.UtmNorthText, "4,311,506");
-  EXPECT_EQ(v.UtmEastText, "261,586");
+  t = Export::UtmTextsOf(v);
+  EXPECT_EQ(t.North, "4,311,506");
+  EXPECT_EQ(t.East, "261,586");
 }
 
 TEST_F(StationValuesTest, ControlFlagsAndSignedDegrees) {
@@ -232,8 +235,9 @@ TEST_F(StationValuesTest, AStationWithoutAPositionIsNotProjected) {
     EXPECT_EQ(v.SpcEastText, "       0.000");
     EXPECT_TRUE(v.SpcCgfComputed);
     EXPECT_TRUE(v.SpcCgfText.empty());
-    EXPECT_TRUE(v.UtmNorthText.empty());
-    EXPECT_TRUE(v.UtmEastText.empty());
+    EXPECT_FALSE(v.UtmComputed);
+    EXPECT_TRUE(Export::UtmTextsOf(v).North.empty());
+    EXPECT_TRUE(Export::UtmTextsOf(v).East.empty());
     ASSERT_FALSE(v.Problems.empty());
     EXPECT_EQ(v.Problems[0].rfind("<*** Invalid angle - ", 0), 0u) << v.Problems[0];
   }
@@ -273,8 +277,8 @@ TEST_F(StationValuesTest, ThePureFunctionGivesTheSameValuesWhateverCameBefore) {
   EXPECT_EQ(first.SpcNorthText, again.SpcNorthText);
   EXPECT_EQ(first.SpcEastText, again.SpcEastText);
   EXPECT_EQ(first.SpcCgfText, again.SpcCgfText);
-  EXPECT_EQ(first.UtmNorthText, again.UtmNorthText);
-  EXPECT_EQ(first.UtmConvText, again.UtmConvText);
+  EXPECT_EQ(Export::UtmTextsOf(first).North, Export::UtmTextsOf(again).North);
+  EXPECT_EQ(Export::UtmTextsOf(first).Conv, Export::UtmTextsOf(again).Conv);
 }
 
 TEST_F(StationValuesTest, PhotoAndSketchFlagsFromTheFolderList) {
