@@ -2,9 +2,14 @@
 #include "export/point_data.h"
 
 #include <cerrno>
+#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "common/text.h"
 #include "export/output_text.h"
@@ -274,6 +279,142 @@ namespace {
 // of that name.
 std::string JournalOf(const std::string& path) { return path + "-journal"; }
 
+// Builds and appends the records on a thread of its own, in station order, so
+// that the database engine's work overlaps the parse of the next datasheets.
+// Each station is copied into a ring of slots; the thread takes them in
+// batches. A failure stops the writing: the stations after it are dropped and
+// the next Put, or Drain, gives its text.
+class RecordWriter {
+ public:
+  RecordWriter(PointDataStore& store, RecordVariant variant, const std::array<bool, kDbColumnCount>& present)
+      : store_(store), variant_(variant), present_(present), slots_(kSlots) {
+    for (std::size_t c = 0; c < kDbColumnCount; ++c)
+      if (present_[c]) row_.push_back(&record_[c]);
+  }
+  ~RecordWriter() { Stop(); }
+
+  bool Start(std::string& err) {
+    try {
+      thread_ = std::thread(&RecordWriter::Loop, this);
+    } catch (const std::system_error& e) {
+      err = e.what();
+      return false;
+    }
+    return true;
+  }
+
+  bool Put(const StationInput& s, std::string& err) {
+    std::unique_lock lk(m_);
+    if (count_ == kSlots && !failed_) {
+      waitingForRoom_ = true;
+      room_.wait(lk, [&] { return count_ < kSlots || failed_; });
+      waitingForRoom_ = false;
+    }
+    if (failed_) {
+      err = error_;
+      return false;
+    }
+    const std::size_t at = head_;
+    lk.unlock();
+    // The slot is the main thread's until it is counted.
+    Slot& slot = slots_[at];
+    slot.Index = s.Index;
+    CopyForRecord(s.Rec, slot);
+    slot.Values = s.Values;
+    lk.lock();
+    head_ = (at + 1) % kSlots;
+    if (++count_ == kBatch) work_.notify_one();
+    return true;
+  }
+
+  // Waits until every queued station is written; false with the failure.
+  bool Drain(std::string& err) {
+    Stop();
+    if (failed_) err = error_;
+    return !failed_;
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 256, kBatch = 32;
+  struct Slot {
+    long Index = 0;
+    WriteDesc::DescRecord Rec;
+    std::size_t DescLength = 0;  // characters of Rec.DescText before its filling
+    StationValues Values;
+    Slot() { WriteDesc::ClearDescRecord(Rec); }
+  };
+
+  // Copies the fields a record reads: all but the three long texts no column
+  // takes (the new description, the history, the reference marks), and of the
+  // description only what stands before its filling. A copy of the whole
+  // record would cost more than building the record.
+  static void CopyForRecord(const WriteDesc::DescRecord& from, Slot& to) {
+    using R = WriteDesc::DescRecord;
+    const char* src = reinterpret_cast<const char*>(&from);
+    char* dst = reinterpret_cast<char*>(&to.Rec);
+    auto copy = [&](std::size_t begin, std::size_t end) { std::memcpy(dst + begin, src + begin, end - begin); };
+    copy(0, offsetof(R, NewText));
+    const std::size_t n = LengthWithoutTrailingBlanks(from.DescText.view());
+    std::memcpy(to.Rec.DescText.c, from.DescText.c, n);
+    if (to.DescLength > n) std::memset(to.Rec.DescText.c + n, ' ', to.DescLength - n);
+    to.DescLength = n;
+    copy(offsetof(R, DescText) + decltype(R::DescText)::Width, offsetof(R, History));
+    copy(offsetof(R, RefMarks) + decltype(R::RefMarks)::Width, sizeof(R));
+  }
+
+  void Stop() {
+    if (!thread_.joinable()) return;
+    {
+      std::lock_guard lk(m_);
+      closing_ = true;
+    }
+    work_.notify_one();
+    thread_.join();
+  }
+
+  void Loop() {
+    std::unique_lock lk(m_);
+    for (;;) {
+      work_.wait(lk, [&] { return count_ >= kBatch || closing_; });
+      if (count_ == 0) return;  // closing, and everything written
+      const std::size_t first = tail_, n = count_;
+      const bool skip = failed_;
+      lk.unlock();
+      std::string err;
+      bool ok = true;
+      for (std::size_t k = 0; k < n && ok && !skip; ++k) ok = Write(slots_[(first + k) % kSlots], err);
+      lk.lock();
+      if (!ok) {
+        failed_ = true;
+        error_ = err;
+      }
+      tail_ = (first + n) % kSlots;
+      count_ -= n;
+      if (waitingForRoom_) room_.notify_one();
+    }
+  }
+
+  bool Write(const Slot& slot, std::string& err) {
+    const StationInput in{slot.Index, {}, slot.Rec, slot.Values};
+    return PointDataRecord(in, variant_, present_, record_, err) && store_.Append(row_, err);
+  }
+
+  PointDataStore& store_;
+  RecordVariant variant_;
+  const std::array<bool, kDbColumnCount>& present_;
+  // The writer thread's own.
+  DbRecord record_;
+  std::vector<const DbCell*> row_;  // the cells of the present columns, in column order
+  // Shared, under m_: slots [tail_, tail_ + count_) are queued.
+  std::vector<Slot> slots_;
+  std::size_t head_ = 0, tail_ = 0, count_ = 0;
+  bool closing_ = false, failed_ = false, waitingForRoom_ = false;
+  std::string error_;
+  std::mutex m_;
+  std::condition_variable work_, room_;
+  std::thread thread_;
+};
+
 class DatabaseOutput final : public Output {
  public:
   explicit DatabaseOutput(const RunSetup& setup)
@@ -283,9 +424,9 @@ class DatabaseOutput final : public Output {
       present_[Index(c)] = true;
       const DbColumnDef& d = ColumnDef(c);
       columns_.push_back({d.Name, d.Memo, d.Size});
-      row_.push_back(&record_[Index(c)]);
     }
   }
+  ~DatabaseOutput() override { Abandon(); }
 
   OutputKind Kind() const override { return OutputKind::Database; }
 
@@ -298,17 +439,20 @@ class DatabaseOutput final : public Output {
       err = "The database engine could not be started.";
       return false;
     }
-    return NameFile(store_->Create(writer_.WorkPath(), kPointDataTable, columns_, err), err);
+    if (!NameFile(store_->Create(writer_.WorkPath(), kPointDataTable, columns_, err), err)) return false;
+    records_ = std::make_unique<RecordWriter>(*store_, variant_, present_);
+    return records_->Start(err);
   }
 
   bool Station(const StationInput& s, StationNotes& notes, std::string& err) override {
     if (!TakesStation(variant_, s.Values)) return true;
-    if (!PointDataRecord(s, variant_, present_, record_, err)) return false;
     if (variant_ == RecordVariant::HorizontalOnly && present_[Index(DbCol::SPC_NORTH)]) notes.WroteGridTexts = true;
-    return NameFile(store_->Append(row_, err), err);
+    return NameFile(records_->Put(s, err), err);
   }
 
   bool Finish(std::string& err) override {
+    if (!NameFile(records_->Drain(err), err)) return false;
+    records_.reset();
     const bool closed = store_->Close(err);
     store_.reset();
     return NameFile(closed, err) && writer_.Prepare(err);
@@ -333,6 +477,7 @@ class DatabaseOutput final : public Output {
   }
 
   void Abandon() override {
+    records_.reset();  // the thread stops before the store goes
     store_.reset();
     writer_.Abandon();
   }
@@ -348,9 +493,8 @@ class DatabaseOutput final : public Output {
   RecordVariant variant_;
   std::array<bool, kDbColumnCount> present_{};
   std::vector<PointDataStore::Column> columns_;
-  DbRecord record_;
-  std::vector<const DbCell*> row_;  // the cells of the present columns, in column order
   std::unique_ptr<PointDataStore> store_;
+  std::unique_ptr<RecordWriter> records_;
 };
 
 }  // namespace

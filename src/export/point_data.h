@@ -31,6 +31,10 @@
 // horizontal control), vertical only (Optvert: stations with a vertical
 // order), all control (optBoth: every station).
 //
+// The records are built and appended on a thread of the output's own, in
+// station order, while the engine parses the next datasheets; a failure there
+// ends the run at the next station or at the finish, with the same message.
+//
 // The file is written as one work file beside the target (no rollback journal:
 // it is of no use to a file that replaces its target only when complete), and
 // renamed over the target with the other outputs. A stale "<target>-journal"

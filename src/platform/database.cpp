@@ -37,10 +37,12 @@ bool Database::Create(const std::string& path, std::string& err) {
                                  nullptr);
   if (rc != SQLITE_OK) return Fail(err);
   sqlite3_extended_result_codes(db_, 1);
-  // The pragmas read the file's header: a file that is no database (or not
-  // empty) fails here.
-  if (sqlite3_exec(db_, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr) != SQLITE_OK)
-    return Fail(err);
+  // No journal, no syncs, one lock for the whole file, and pages of 16 KiB (a
+  // record of every column is near 700 bytes; larger pages mean fewer of them).
+  // The pragmas read the file's header: a file that is no database fails here.
+  constexpr const char* kPragmas =
+      "PRAGMA page_size=16384; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;";
+  if (sqlite3_exec(db_, kPragmas, nullptr, nullptr, nullptr) != SQLITE_OK) return Fail(err);
   return true;
 }
 

@@ -6,8 +6,10 @@
 //
 // The file is meant to be a work file that replaces its target only when
 // complete, so it is written without a rollback journal and without syncs
-// (journal_mode=OFF, synchronous=OFF): a failure leaves a file of no use,
-// which the caller removes, and the caller syncs the finished file itself.
+// (journal_mode=OFF, synchronous=OFF), under one exclusive lock: a failure
+// leaves a file of no use, which the caller removes, and the caller syncs the
+// finished file itself. The connection may be handed from one thread to
+// another between calls, never used by two at once.
 //
 // Types: a text column of n characters is VARCHAR(n), a memo column TEXT;
 // both have TEXT affinity, so a value such as "0123" is kept as written (a
