@@ -1,10 +1,14 @@
-// The export engine writing both control listings (zone MD 1900) from a
-// generated datasheet file, from the file read to the renamed outputs, against
-// the parse the export cannot do without (read, split at CR LF, index the
-// datasheets, clear and parse each; bench/parse_baseline.h) on the same file in
-// the same run. The counter "ratio" is export time / parse time; the target is
-// at most 1.2: the per-station values, the lines, the sort and the durable
-// writes together cost no more than a fifth of the parse.
+// The export engine from a generated datasheet file, from the file read to the
+// renamed outputs, against the parse the export cannot do without (read, split
+// at CR LF, index the datasheets, clear and parse each;
+// bench/parse_baseline.h) on the same file in the same run. The counter
+// "ratio" is export time / parse time. Targets:
+//   BM_ExportListings (both control listings, zone MD 1900): at most 1.2 -
+//     the per-station values, the lines, the sort and the durable writes
+//     together cost no more than a fifth of the parse;
+//   BM_ExportEveryOutput (both listings, the script, the Street Atlas file
+//     and the SQLite database with all 46 columns, all control, UTM zone 18):
+//     at most 1.6.
 // Full mode: 100,000 datasheets (about 450 MB). KN_BENCH_QUICK=1: 2,000.
 // The machine is shared: read the median of a few repetitions
 // (--benchmark_repetitions=7).
@@ -19,6 +23,7 @@
 #include "core/datasheet_gen.h"
 #include "core/fixture_path.h"
 #include "export/export_engine.h"
+#include "export/ui/sqlite_point_data.h"
 #include "parse_baseline.h"
 
 namespace {
@@ -46,12 +51,8 @@ const Data& GetData() {
   return d;
 }
 
-void BM_ExportListings(benchmark::State& state) {
+void RunExport(benchmark::State& state, const Export::Options& opt, const Export::RunEnvironment& env) {
   const Data& d = GetData();
-  Export::Options opt;
-  opt.chkHoriz = opt.chkVert = true;
-  Export::RunEnvironment env;
-  env.DatFile = d.DatFile;
   double parse = 0, exported = 0;
   long sheets = 0, problems = 0;
   for (auto _ : state) {
@@ -86,7 +87,36 @@ void BM_ExportListings(benchmark::State& state) {
   state.counters["ratio"] = exported / parse;
 }
 
+void BM_ExportListings(benchmark::State& state) {
+  Export::Options opt;
+  opt.chkHoriz = opt.chkVert = true;
+  Export::RunEnvironment env;
+  env.DatFile = GetData().DatFile;
+  RunExport(state, opt, env);
+}
+
+void BM_ExportEveryOutput(benchmark::State& state) {
+  Export::Options opt;
+  opt.chkHoriz = opt.chkVert = opt.chkDB = opt.chkStreetAtlas = opt.chkMicrostation = true;
+  opt.chkNRMarks = opt.chkLandmarks = true;
+  Export::ColumnChoice& c = opt.Columns;
+  c.Variant = Export::RecordVariant::AllControl;
+  for (bool* b : {&c.chkFbnCbn, &c.chkDesig, &c.chkPid, &c.chkState, &c.chkCounty, &c.chkQuad, &c.chkLatLon,
+                  &c.chkLatLonDeg, &c.chkElevM, &c.chkElevF, &c.chkX, &c.chkLaplace, &c.chkEllipht, &c.chkGeoidHt,
+                  &c.chkDynaHt, &c.chkGrav, &c.chkHorizO, &c.chkVertO, &c.chkEllipO, &c.chkMarkCode, &c.chkSetCode,
+                  &c.chkStamping, &c.chkStabCode, &c.chkSattelite, &c.chkRecYear, &c.chkCond, &c.chkDescText,
+                  &c.chkNRA, &c.chkSPC, &c.chkSPCScale, &c.chkSPCConv, &c.chkSPCCGF, &c.chkUTM, &c.chkUTMScale,
+                  &c.chkUTMConv, &c.chkutmCGF})
+    *b = true;
+  c.cboUTMZone = "18";
+  Export::RunEnvironment env;
+  env.DatFile = GetData().DatFile;
+  env.Database = ExportUi::SqlitePointDataStore();
+  RunExport(state, opt, env);
+}
+
 BENCHMARK(BM_ExportListings)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportEveryOutput)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
