@@ -36,6 +36,7 @@ void CheckLoadFiles(const std::string& programFolder, std::string& ErrMsg) {
                          &Config::IniCOP, &Config::IniUnits, &Config::IniHemi1, &Config::IniHemi2})
     v->clear();
   Config::WebService.clear();
+  Config::KmlIconHost = Config::kDefaultKmlIconHost;
   g_sawA = g_sawE2 = false;
 
   const std::string iniPath = program + "/Kormanet.ini";
@@ -82,6 +83,9 @@ void CheckLoadFiles(const std::string& programFolder, std::string& ErrMsg) {
     } else if (key == "WEB SERVICE=") {
       // An address keeps its case.
       Config::WebService = raw;
+    } else if (key == "KML ICON HOST=") {
+      // An address keeps its case; empty keeps the default.
+      if (!Text::Trim(raw).empty()) Config::KmlIconHost = Text::Trim(raw);
     }
   }
   const double e2 = Config::EllipsoidE2;

@@ -14,7 +14,8 @@
 //
 // Lines are split at CR LF; a key is the text up to and including the first "=",
 // compared upper-cased; values are upper-cased except those of the path keys
-// (SUPPORT FILE PATH=, HELP FILE=) and of WEB SERVICE=, which keep their case.
+// (SUPPORT FILE PATH=, HELP FILE=) and of the addresses WEB SERVICE= and KML
+// ICON HOST=, which keep their case.
 // A relative path value is taken from the program folder; an empty support
 // path leaves the program folder. A key given twice keeps its last value.
 void CheckLoadFiles(const std::string& programFolder, std::string& ErrMsg);

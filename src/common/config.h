@@ -19,6 +19,10 @@ inline std::string IniGroup, IniAgency, IniCOP, IniUnits;
 // The agency web service's address (WEB SERVICE=), as written: scheme, host
 // and optional port. Empty when the key is absent or empty.
 inline std::string WebService;
+// The host of the icon set that KML documents name for their symbols (KML ICON
+// HOST=), scheme included; the default stands when the key is absent or empty.
+inline const std::string kDefaultKmlIconHost = "http://maps.google.com";
+inline std::string KmlIconHost = kDefaultKmlIconHost;
 
 // The configuration file, the eight support files (in the order they are
 // checked) and the help page: what the program folder holds of the program's

@@ -160,3 +160,24 @@ TEST(CheckLoadFiles, PathValuesKeepTheirCase) {
     EXPECT_EQ(Config::HelpFile, env.DirBytes() + "/Help/Kormanet.html");
   }
 }
+
+TEST(CheckLoadFiles, KmlIconHostKeepsItsCaseAndHasADefault) {
+  ProgramFolder env;
+  struct Case {
+    std::string ini, host;
+  } cases[] = {
+      {"", "http://maps.google.com"},  // the shipped file
+      {kGrs80 + "KML ICON HOST=https://Icons.Example.org:8443\r\n", "https://Icons.Example.org:8443"},
+      {kGrs80 + "kml icon host= http://Other.Host \r\n", "http://Other.Host"},
+      {kGrs80 + "KML ICON HOST=\r\n", "http://maps.google.com"},  // empty: the default
+      {kGrs80, "http://maps.google.com"},                         // absent: the default again
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ini);
+    if (!c.ini.empty()) env.Write("Kormanet.ini", c.ini);
+    std::string err;
+    Check(env, err);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(Config::KmlIconHost, c.host);
+  }
+}
