@@ -11,7 +11,8 @@ DEBS = build-essential cmake ninja-build pkg-config \
        libgtest-dev libgmock-dev libbenchmark-dev \
        fonts-liberation2 poppler-utils locales \
        proj-bin proj-data libproj-dev geographiclib-tools \
-       clang libclang-rt-14-dev xvfb xauth
+       clang libclang-rt-14-dev xvfb xauth \
+       xdg-utils
 
 .PHONY: deps configure build run test demo-web clean
 
