@@ -16,6 +16,7 @@
 #include "datasheet/datasheet_store.h"
 #include "datasheet/mark_index.h"
 #include "export/export_engine.h"
+#include "export/kml_document.h"
 #include "export/ui/frm_cdt.h"
 #include "export/ui/frm_output_options.h"
 #include "export/ui/sqlite_point_data.h"
@@ -23,6 +24,7 @@
 #include "platform/files.h"
 #include "platform/pump.h"
 #include "platform/settings.h"
+#include "platform/shell.h"
 #include "platform/ui.h"
 
 namespace {
@@ -171,4 +173,29 @@ void frmMain::mnuExport_Click() {
   }
 }
 
-void frmMain::mnuViewGE_Click() {}
+void frmMain::mnuViewGE_Click() {
+  Pump::BusyGuard busy;
+  if (!busy.acquired()) return;
+  try {
+    if (DatFile.isEmpty() || !QFileInfo(DatFile).isFile()) {
+      Tell(QStringLiteral("No vornex file open!"));
+      return;
+    }
+    std::string kml, err;
+    if (!modGoogle::WriteKmlFile(Files::PathBytes(DatFile), Files::PathBytes(IndexFile), modVornex::IndexLines, kml,
+                                 err)) {
+      Tell(Ui::CoreText(err));
+      return;
+    }
+    // Opened when the desktop has a program for it; the result of the
+    // request says nothing and is not read.
+    const QString path = Files::PathFromBytes(kml);
+    if (!Shell::HasDefaultProgram(path)) {
+      Tell(QStringLiteral("No program is set up to open .kml files. The document was written to:\r\n") + path);
+      return;
+    }
+    Shell::OpenDocument(path);
+  } catch (const std::exception& e) {
+    Tell(QString::fromLocal8Bit(e.what()));
+  }
+}
