@@ -99,16 +99,8 @@ void BM_ExportEveryOutput(benchmark::State& state) {
   Export::Options opt;
   opt.chkHoriz = opt.chkVert = opt.chkDB = opt.chkStreetAtlas = opt.chkMicrostation = true;
   opt.chkNRMarks = opt.chkLandmarks = true;
-  Export::ColumnChoice& c = opt.Columns;
-  c.Variant = Export::RecordVariant::AllControl;
-  for (bool* b : {&c.chkFbnCbn, &c.chkDesig, &c.chkPid, &c.chkState, &c.chkCounty, &c.chkQuad, &c.chkLatLon,
-                  &c.chkLatLonDeg, &c.chkElevM, &c.chkElevF, &c.chkX, &c.chkLaplace, &c.chkEllipht, &c.chkGeoidHt,
-                  &c.chkDynaHt, &c.chkGrav, &c.chkHorizO, &c.chkVertO, &c.chkEllipO, &c.chkMarkCode, &c.chkSetCode,
-                  &c.chkStamping, &c.chkStabCode, &c.chkSattelite, &c.chkRecYear, &c.chkCond, &c.chkDescText,
-                  &c.chkNRA, &c.chkSPC, &c.chkSPCScale, &c.chkSPCConv, &c.chkSPCCGF, &c.chkUTM, &c.chkUTMScale,
-                  &c.chkUTMConv, &c.chkutmCGF})
-    *b = true;
-  c.cboUTMZone = "18";
+  opt.Columns.CheckAll();
+  opt.Columns.cboUTMZone = "18";
   Export::RunEnvironment env;
   env.DatFile = GetData().DatFile;
   env.Database = ExportUi::SqlitePointDataStore();

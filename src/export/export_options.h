@@ -38,6 +38,18 @@ struct ColumnChoice {
   // The UTM zone as typed or picked ("01" to "24"); its whole number is the
   // zone of the UTM values, 0 (or a text that is no number) meaning none.
   std::string cboUTMZone;
+
+  // Every one of the 36 boxes ticked and the all-control variant, as the
+  // chooser's Check All leaves them.
+  void CheckAll() {
+    for (bool* b : {&chkFbnCbn, &chkDesig, &chkPid, &chkState, &chkCounty, &chkQuad, &chkLatLon, &chkLatLonDeg,
+                    &chkElevM, &chkElevF, &chkX, &chkLaplace, &chkEllipht, &chkGeoidHt, &chkDynaHt, &chkGrav,
+                    &chkHorizO, &chkVertO, &chkEllipO, &chkMarkCode, &chkSetCode, &chkStamping, &chkStabCode,
+                    &chkSattelite, &chkRecYear, &chkCond, &chkDescText, &chkNRA, &chkSPC, &chkSPCScale,
+                    &chkSPCConv, &chkSPCCGF, &chkUTM, &chkUTMScale, &chkUTMConv, &chkutmCGF})
+      *b = true;
+    Variant = RecordVariant::AllControl;
+  }
 };
 
 struct Options {

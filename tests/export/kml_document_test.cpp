@@ -14,6 +14,7 @@
 #include "datasheet/mark_index.h"
 #include "export/kml_document.h"
 #include "export_test_util.h"
+#include "../plot/plot_test_util.h"
 
 namespace {
 
@@ -21,16 +22,9 @@ namespace fs = std::filesystem;
 
 std::string IndexLine(const std::string& pid, char h, char v, const std::string& lat, const std::string& lon,
                       const std::string& designation, char cors = ' ') {
-  modVornex::MarkIndexLine m;
-  m.Pid = pid;
-  m.HOrder = h;
-  m.VOrder = v;
-  m.Latitude = lat;
-  m.Longitude = lon;
-  m.Designation = designation;
-  m.Cors = cors;
-  m.Offset = 1;
-  return m.Compose();
+  std::string line = plottest::IndexLine(pid, lat, lon, designation, h, v);
+  line[modVornex::Col::Cors - 1] = cors;
+  return line;
 }
 
 // Three marks (a CORS station first), the end line and the empty element

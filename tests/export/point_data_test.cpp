@@ -27,14 +27,8 @@ std::vector<std::string> Names(const std::vector<DbCol>& cols) {
 
 ColumnChoice AllTicked(RecordVariant v) {
   ColumnChoice c;
+  c.CheckAll();
   c.Variant = v;
-  for (bool* b : {&c.chkFbnCbn, &c.chkDesig, &c.chkPid, &c.chkState, &c.chkCounty, &c.chkQuad, &c.chkLatLon,
-                  &c.chkLatLonDeg, &c.chkElevM, &c.chkElevF, &c.chkX, &c.chkLaplace, &c.chkEllipht, &c.chkGeoidHt,
-                  &c.chkDynaHt, &c.chkGrav, &c.chkHorizO, &c.chkVertO, &c.chkEllipO, &c.chkMarkCode, &c.chkSetCode,
-                  &c.chkStamping, &c.chkStabCode, &c.chkSattelite, &c.chkRecYear, &c.chkCond, &c.chkDescText,
-                  &c.chkNRA, &c.chkSPC, &c.chkSPCScale, &c.chkSPCConv, &c.chkSPCCGF, &c.chkUTM, &c.chkUTMScale,
-                  &c.chkUTMConv, &c.chkutmCGF})
-    *b = true;
   return c;
 }
 

@@ -2,7 +2,6 @@
 // types and quoted names, values kept as texts and never cut, NULLs, no
 // journal beside the file, and SQLite's own messages on failure.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QTemporaryDir>
 
@@ -11,29 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "gui/sqlite_rows.h"
 #include "platform/database.h"
 
 namespace {
 
-// The rows of a query, each value as text ("<NULL>" for NULL) after its type.
-std::vector<std::vector<std::string>> Query(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  std::vector<std::vector<std::string>> rows;
-  EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-  sqlite3_stmt* st = nullptr;
-  EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-  while (st && sqlite3_step(st) == SQLITE_ROW) {
-    std::vector<std::string> row;
-    for (int i = 0; i < sqlite3_column_count(st); ++i) {
-      const unsigned char* t = sqlite3_column_text(st, i);
-      row.push_back(t ? reinterpret_cast<const char*>(t) : "<NULL>");
-    }
-    rows.push_back(row);
-  }
-  sqlite3_finalize(st);
-  sqlite3_close(db);
-  return rows;
-}
+using testsupport::SqliteRows;
 
 TEST(Database, OneTableOfTextAndMemoColumnsReadsBackAsWritten) {
   QTemporaryDir dir;
@@ -57,21 +39,21 @@ TEST(Database, OneTableOfTextAndMemoColumnsReadsBackAsWritten) {
   EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
   ASSERT_TRUE(db.Close(err)) << err;
 
-  const auto info = Query(path, "PRAGMA table_info(PointData)");
+  const auto info = SqliteRows(path, "PRAGMA table_info(PointData)");
   ASSERT_EQ(info.size(), 3u);
   EXPECT_EQ(info[0][1], "83_LATITUDE");
   EXPECT_EQ(info[0][2], "VARCHAR(2)");
   EXPECT_EQ(info[1][1], "WE\"IRD");
   EXPECT_EQ(info[1][2], "VARCHAR(4)");
   EXPECT_EQ(info[2][2], "TEXT");
-  EXPECT_EQ(Query(path, "SELECT typeof([83_LATITUDE]), typeof(\"WE\"\"IRD\"), typeof(MEMO) FROM PointData"),
+  EXPECT_EQ(SqliteRows(path, "SELECT typeof([83_LATITUDE]), typeof(\"WE\"\"IRD\"), typeof(MEMO) FROM PointData"),
             (std::vector<std::vector<std::string>>{{"text", "text", "text"}, {"null", "text", "null"},
                                                    {"text", "text", "text"}}));
-  EXPECT_EQ(Query(path, "SELECT * FROM PointData"),
+  EXPECT_EQ(SqliteRows(path, "SELECT * FROM PointData"),
             (std::vector<std::vector<std::string>>{{"38 08 45.60000", "0123", "0123"},
                                                    {"<NULL>", "\xC3\x91", "<NULL>"},
                                                    {long20, "", "  a  "}}));
-  EXPECT_EQ(Query(path, "PRAGMA integrity_check"), (std::vector<std::vector<std::string>>{{"ok"}}));
+  EXPECT_EQ(SqliteRows(path, "PRAGMA integrity_check"), (std::vector<std::vector<std::string>>{{"ok"}}));
 }
 
 TEST(Database, FailuresGiveSQLiteMessages) {

@@ -86,6 +86,13 @@ QString SaveDialogStart(const QString& datFile) {
   return QDir(folder).filePath(Files::PathFromBytes(base));
 }
 
+// True, after telling the user, when no datasheet file is open.
+bool NoDatasheetFile(const QString& datFile) {
+  if (!datFile.isEmpty() && QFileInfo(datFile).isFile()) return false;
+  Tell(QStringLiteral("No vornex file open!"));
+  return true;
+}
+
 // The problems of the run's stations: the first ones, then how many more.
 QString ProblemList(const std::vector<std::string>& problems) {
   QStringList lines;
@@ -101,10 +108,7 @@ void frmMain::mnuExport_Click() {
   Pump::BusyGuard busy;
   if (!busy.acquired()) return;
   try {
-    if (DatFile.isEmpty() || !QFileInfo(DatFile).isFile()) {
-      Tell(QStringLiteral("No vornex file open!"));
-      return;
-    }
+    if (NoDatasheetFile(DatFile)) return;
     frmOutputOptions* options = frmOutputOptions::Instance();
     Ui::ShowModal(options);
     options = frmOutputOptions::Instance();  // after its close box: loaded again from the store
@@ -177,10 +181,7 @@ void frmMain::mnuViewGE_Click() {
   Pump::BusyGuard busy;
   if (!busy.acquired()) return;
   try {
-    if (DatFile.isEmpty() || !QFileInfo(DatFile).isFile()) {
-      Tell(QStringLiteral("No vornex file open!"));
-      return;
-    }
+    if (NoDatasheetFile(DatFile)) return;
     std::string kml, err;
     if (!modGoogle::WriteKmlFile(Files::PathBytes(DatFile), Files::PathBytes(IndexFile), modVornex::IndexLines, kml,
                                  err)) {

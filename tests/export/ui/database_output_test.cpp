@@ -23,6 +23,7 @@
 #include "export/ui/frm_output_options.h"
 #include "export/ui/sqlite_point_data.h"
 #include "gui/scripted_ui.h"
+#include "gui/sqlite_rows.h"
 #include "platform/files.h"
 
 namespace {
@@ -30,22 +31,7 @@ namespace {
 using testsupport::ScriptedResponder;
 
 std::vector<std::vector<std::string>> Query(const QString& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  std::vector<std::vector<std::string>> rows;
-  EXPECT_EQ(sqlite3_open_v2(Files::PathBytes(path).c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-  sqlite3_stmt* st = nullptr;
-  EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-  while (st && sqlite3_step(st) == SQLITE_ROW) {
-    std::vector<std::string> row;
-    for (int i = 0; i < sqlite3_column_count(st); ++i) {
-      const unsigned char* t = sqlite3_column_text(st, i);
-      row.push_back(t ? reinterpret_cast<const char*>(t) : "<NULL>");
-    }
-    rows.push_back(row);
-  }
-  sqlite3_finalize(st);
-  sqlite3_close(db);
-  return rows;
+  return testsupport::SqliteRows(Files::PathBytes(path), sql);
 }
 
 TEST(DatabaseOutput, EveryOutputAndEveryColumnThroughTheCommand) {
