@@ -6,7 +6,7 @@
 #include <memory>
 #include <unordered_set>
 
-#include "app/get_dir.h"
+#include "common/get_dir.h"
 #include "common/text.h"
 #include "common/user_file.h"
 #include "datasheet/datasheet_parser.h"

@@ -1,7 +1,7 @@
 // Output names and the table of outputs (see export_output.h).
 #include "export/export_output.h"
 
-#include "app/get_dir.h"
+#include "common/get_dir.h"
 #include "export/control_listings.h"
 #include "export/microstation_script.h"
 #include "export/point_data.h"

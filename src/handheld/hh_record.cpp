@@ -1,6 +1,6 @@
 #include "handheld/hh_record.h"
 
-#include "app/get_dir.h"
+#include "common/get_dir.h"
 #include "geodesy/calcs.h"
 
 namespace modVornex {

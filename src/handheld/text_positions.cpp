@@ -8,7 +8,7 @@
 #include <fstream>
 #include <vector>
 
-#include "app/get_dir.h"
+#include "common/get_dir.h"
 #include "common/text.h"
 #include "common/user_file.h"
 #include "geodesy/calcs.h"

@@ -32,12 +32,6 @@ frmSelectPoints* frmSelectPoints::Instance() {
   return g_instance;
 }
 
-std::string frmSelectPoints::PickListItem(std::string_view indexLine) { return modVornex::PickListItem(indexLine); }
-
-QString frmSelectPoints::PidOfItem(const QString& item) {
-  return Cp1252::ToQString(modVornex::PidOfPickItem(Cp1252::FromQString(item)));
-}
-
 std::optional<std::vector<std::string>> frmSelectPoints::PickPids(const QString& caption,
                                                                   const std::vector<std::string>& items, bool one,
                                                                   std::vector<int>* rows) {
@@ -154,7 +148,7 @@ QStringList frmSelectPoints::SelectedItems() const {
 
 QStringList frmSelectPoints::SelectedPids() const {
   QStringList r;
-  for (const QString& s : SelectedItems()) r << PidOfItem(s);
+  for (const QString& s : SelectedItems()) r << Cp1252::ToQString(modVornex::PidOfPickItem(Cp1252::FromQString(s)));
   return r;
 }
 

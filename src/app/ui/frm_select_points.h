@@ -35,12 +35,6 @@ class frmSelectPoints : public QWidget {
                                                           const std::vector<std::string>& items, bool one = false,
                                                           std::vector<int>* rows = nullptr);
 
-  // Kept for callers written before PickPids (the export): the picker item of
-  // an index line and the PID of an item, as modVornex::PickListItem and
-  // modVornex::PidOfPickItem give them.
-  static std::string PickListItem(std::string_view indexLine);
-  static QString PidOfItem(const QString& item);
-
   QLabel* lblPoints = nullptr;
   QListWidget* lstPoints = nullptr;   // sorted, extended selection
   QPushButton* cmdSelectAll = nullptr;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/get_dir.h"
+#include "common/get_dir.h"
 #include "app/ui/dlg_processing.h"
 #include "app/ui/frm_main.h"
 #include "app/ui/frm_select_points.h"
@@ -42,33 +42,22 @@ void Tell(const QString& text, const QString& title = Ui::kTitle, Ui::Icon icon 
 // The datasheets of the marks picked from the index, joined in list order;
 // false when the user cancelled, picked nothing or a message was shown.
 bool PickedDatasheets(const std::string& datFile, std::string& text) {
-  frmSelectPoints* picker = frmSelectPoints::Instance();
-  picker->lstPoints->clear();
-  picker->setWindowTitle(QStringLiteral("Select Point(s) to export:"));
+  std::vector<std::string> items;
   for (const std::string& line : modVornex::IndexLines)
-    if (modVornex::IsMarkLine(line)) picker->AddItem(frmSelectPoints::PickListItem(line));
-  picker->Tag = kCanceled;
-  Ui::ShowModal(picker);
-  picker = frmSelectPoints::Instance();  // a close box leaves a fresh picker
-  picker->hide();
-  if (picker->Tag == kCanceled || picker->lstPoints->count() == 0) return false;
-
-  std::vector<std::string> pids;
-  for (int i = 0; i < picker->lstPoints->count(); ++i) {
-    const QListWidgetItem* item = picker->lstPoints->item(i);
-    if (!item->isSelected()) continue;
-    if (pids.size() == kMaxPicked) {
-      Tell(QStringLiteral("Too many marks picked: at most %1 can be exported at once.").arg(kMaxPicked));
-      return false;
-    }
-    pids.push_back(Cp1252::FromQString(frmSelectPoints::PidOfItem(item->text())));
+    if (modVornex::IsMarkLine(line)) items.push_back(modVornex::PickListItem(line));
+  const auto picked = frmSelectPoints::PickPids(QStringLiteral("Select Point(s) to export:"), items);
+  if (!picked) return false;
+  const std::vector<std::string>& pids = *picked;
+  if (pids.size() > kMaxPicked) {
+    Tell(QStringLiteral("Too many marks picked: at most %1 can be exported at once.").arg(kMaxPicked));
+    return false;
   }
   if (pids.empty()) return false;
   for (const std::string& pid : pids) {
     std::string sheet, err;
     modVornex::GetDescription(datFile, pid, sheet, err);
     if (!err.empty()) {
-      Tell(Cp1252::ToQString(err));
+      Tell(Ui::CoreText(err));
       return false;
     }
     text += sheet;
@@ -167,7 +156,7 @@ void frmMain::mnuExport_Click() {
     if (dlgProcessing::Exists()) dlgProcessing::Instance()->hide();
     repaint();
     if (!err.empty()) {
-      Tell(Cp1252::ToQString(err), kExportTitle);
+      Tell(Ui::CoreText(err), kExportTitle);
       return;
     }
     if (!report.StationErrors.empty()) Tell(ProblemList(report.StationErrors), kExportTitle, Ui::Icon::Exclamation);

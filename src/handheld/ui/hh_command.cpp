@@ -57,7 +57,7 @@ std::string AskAgency(const Texts& t) {
 
 void Finish(const modVornex::HHConversion& result, const std::string& output, const Texts& t) {
   if (!result.ErrMsg.empty()) {
-    Ui::MsgBox(Cp1252::ToQString(result.ErrMsg), Ui::Buttons::OK, Ui::Icon::Critical, t.OverwriteTitle);
+    Ui::MsgBox(Ui::CoreText(result.ErrMsg), Ui::Buttons::OK, Ui::Icon::Critical, t.OverwriteTitle);
     return;
   }
   std::string err;

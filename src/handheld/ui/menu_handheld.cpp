@@ -174,7 +174,7 @@ void frmMain::mnuHHDiscrep_Click() {
     dlg->hide();
     WebCommands::DefaultPointer();
     if (!check.ErrMsg.empty()) {
-      Tell(Cp1252::ToQString(check.ErrMsg));
+      Tell(Ui::CoreText(check.ErrMsg));
       return;
     }
     std::string err;
@@ -249,7 +249,7 @@ void frmMain::mnuLatLoninTxt_Click() {
   cursor.Restore();
   repaint();
   if (!err.empty()) {
-    Tell(Cp1252::ToQString(err));
+    Tell(Ui::CoreText(err));
     return;
   }
   std::string text;
