@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QEventLoop>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -161,7 +162,15 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
   return ok ? s : QString();
 }
 
-QString GetOpenFileName(const QString& title, const QString& dir, const QString& filter) {
+// A file dialog given no start folder starts in the user's home folder, not in
+// whatever folder the program was started from (the build or program folder,
+// full of the program's own support files).
+namespace {
+QString StartFolder(const QString& dir) { return dir.isEmpty() ? QDir::homePath() : dir; }
+}  // namespace
+
+QString GetOpenFileName(const QString& title, const QString& dirGiven, const QString& filter) {
+  const QString dir = StartFolder(dirGiven);
   if (g_responder) {
     Reply r = Ask(FilePrompt(Kind::OpenFile, title, dir, filter));
     return r.answer == Answer::OK ? r.text : QString();
@@ -169,7 +178,8 @@ QString GetOpenFileName(const QString& title, const QString& dir, const QString&
   return QFileDialog::getOpenFileName(ParentWindow(), title, dir, filter);
 }
 
-QStringList GetOpenFileNames(const QString& title, const QString& dir, const QString& filter) {
+QStringList GetOpenFileNames(const QString& title, const QString& dirGiven, const QString& filter) {
+  const QString dir = StartFolder(dirGiven);
   if (g_responder) {
     Reply r = Ask(FilePrompt(Kind::OpenFiles, title, dir, filter));
     if (r.answer != Answer::OK) return {};
@@ -179,8 +189,9 @@ QStringList GetOpenFileNames(const QString& title, const QString& dir, const QSt
   return QFileDialog::getOpenFileNames(ParentWindow(), title, dir, filter);
 }
 
-QString GetSaveFileName(const QString& title, const QString& dir, const QString& filter,
+QString GetSaveFileName(const QString& title, const QString& dirGiven, const QString& filter,
                         bool confirmOverwrite) {
+  const QString dir = StartFolder(dirGiven);
   if (g_responder) {
     Reply r = Ask(FilePrompt(Kind::SaveFile, title, dir, filter));
     return r.answer == Answer::OK ? r.text : QString();

@@ -1,5 +1,6 @@
 // The platform layer: settings store, placement, program folder, lock, text
 // conversion, busy guard, and the scripted responder that window tests rely on.
+#include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QSysInfo>
@@ -298,6 +299,20 @@ TEST(ScriptedUi, AnswersInOrderAndRecords) {
   EXPECT_EQ(ui.Prompts()[0].title, "Export Files");
   EXPECT_EQ(ui.Prompts()[0].icon, Ui::Icon::Question);
   EXPECT_EQ(ui.Pending(), 0);
+}
+
+// A file dialog with no start folder (nothing remembered yet) opens in the
+// home folder, never in the program's folder of support files.
+TEST(Ui, FileDialogsWithoutAStartFolderStartAtHome) {
+  ScriptedResponder ui;
+  ui.ExpectOpenFile("").ExpectOpenFiles({}).ExpectSaveFile("").ExpectOpenFile("");
+  Ui::GetOpenFileName("Open", "", "*.dat");
+  Ui::GetOpenFileNames("Open", "", "*.dat");
+  Ui::GetSaveFileName("Create Dat File", "", "*.dat");
+  Ui::GetOpenFileName("Open", "/tmp", "*.dat");
+  ASSERT_EQ(ui.Prompts().size(), 4u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ui.Prompts()[i].text, QDir::homePath()) << i;
+  EXPECT_EQ(ui.Prompts()[3].text, "/tmp");
 }
 
 TEST(ScriptedUi, UnexpectedAndLeftOverPromptsFail) {
