@@ -98,6 +98,7 @@ bool Writer::Fail(const std::string& what, int errNo, std::string& err) {
 
 bool Writer::Open(const std::string& target, std::string& err, bool sync) {
   Abandon();
+  keepWork_ = false;
   err.clear();
   errNo_ = 0;
   groupChanged_ = false;
@@ -250,7 +251,7 @@ bool Writer::Commit(std::string& err) {
 void Writer::Abandon() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (open_) ::unlink(work_.c_str());
+  if (open_ && !keepWork_) ::unlink(work_.c_str());
   open_ = false;
   prepared_ = false;
   buf_.clear();

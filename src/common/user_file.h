@@ -63,6 +63,11 @@ class Writer {
   bool Prepare(std::string& err);
   // Removes the work file; the target stays as it was.
   void Abandon();
+  // From now on the work file is never removed: a Commit whose rename fails
+  // leaves it complete in place, for the caller to name, and so do Abandon
+  // and the destructor. For a caller that moves the target away between
+  // Prepare and Commit (the copy kept in the trash before a web update).
+  void KeepWorkFile() { keepWork_ = true; }
 
   // For a work file that another library writes by its path (a PDF job): the
   // writer closes its handle after Open, the library writes WorkPath(), and
@@ -81,6 +86,7 @@ class Writer {
  private:
   bool Fail(const std::string& what, int errNo, std::string& err);
   int fd_ = -1;
+  bool keepWork_ = false;
   bool sync_ = true;
   bool open_ = false;
   bool prepared_ = false;
