@@ -1,0 +1,58 @@
+#include "webimport/trash_copy.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "common/text.h"
+#include "common/user_file.h"
+
+namespace WebImport {
+
+TrashCopy PutCopyInTrash(const std::string& datFile, Trash& trash) {
+  TrashCopy r;
+  std::error_code ec;
+  if (datFile.empty() || !std::filesystem::exists(datFile, ec)) {
+    r.outcome = TrashCopy::Outcome::NoFile;
+    return r;
+  }
+  if (UserFile::IsReadOnly(datFile)) {
+    r.outcome = TrashCopy::Outcome::ReadOnly;
+    return r;
+  }
+  auto failed = [&r](std::string err) {
+    r.outcome = TrashCopy::Outcome::Failed;
+    r.err = std::move(err);
+    return r;
+  };
+  std::string bytes;
+  if (!Text::ReadFileBytes(datFile, bytes)) return failed("Unable to read " + datFile + ".");
+  // The writer follows a symbolic link: the file it names is the one copied,
+  // trashed and put back, and the link stays.
+  UserFile::Writer copy;
+  std::string err;
+  if (!copy.Open(datFile, err) || !copy.Write(bytes, err) || !copy.Prepare(err)) return failed(err);
+  r.workCopy = copy.WorkPath();
+  // A trash that says no but took the file all the same is taken at its deed:
+  // the copy is then the file's only content in place.
+  if (!trash.MoveToTrash(copy.TargetPath()) && std::filesystem::exists(copy.TargetPath(), ec)) {
+    copy.Abandon();
+    r.outcome = TrashCopy::Outcome::Refused;
+    return r;
+  }
+  // From here the copy is the only one in place: it is never removed.
+  copy.KeepWorkFile();
+  if (!copy.Commit(err)) {
+    r.outcome = TrashCopy::Outcome::NotRestored;
+    r.err = err;
+    return r;
+  }
+  r.outcome = TrashCopy::Outcome::InTrash;
+  return r;
+}
+
+std::string NotRestoredMessage(const TrashCopy& copy) {
+  return "The old datasheet file is in the trash, but its copy could not be put in its place:\r\n" + copy.err +
+         "\r\nThe file as it was is kept in " + copy.workCopy + " and in the trash; nothing was updated.";
+}
+
+}  // namespace WebImport
