@@ -191,6 +191,7 @@ bool ValidPid(const std::string& p) {
 }
 
 WebReply DataRoute(const WebRequest& r, const WebDataOptions& o) {
+  if (std::optional<WebReply> listed = ListRoute(r, o)) return *listed;
   if (r.path == "/cgi-bin/get_mark_list.prl" && r.Value("1") == "COUNTY")
     return WebReply::Page(
         webdata::CountyListReply(webdata::CountyStations(r.Value("2"), r.Value("3"), o.stationsPerCounty), o.crlf));

@@ -29,12 +29,21 @@
 //   /CORS-Proxy/neighbors41/discrep_for_one
 //                                PID=pid: the database values of a scripted mark
 //                                (webdata::DiscrepancyReply)
+//   /cgi-bin/get_mark_list.prl   1=PROJECT&2=ID&3=N&4=code: the stations of the
+//                                project (any ID), rows with "|N" in columns 29-30
+//                                1=RADIUS&2=lat&3=lon&4=miles&5=code: stations
+//                                within the radius, nearest first, rows "|",
+//                                PIDs beginning with "P" among them, CR LF
+//   /CORS-Proxy/get_cities/corspid   st=XX: the CORS table of the state
+//   /CORS-Proxy/get_cities/stcity    ST=XX: the town table of the state
+// (web_lists.cpp, webdata below).
 // A new command's path gets its route with SetRoute.
 #include <QtGlobal>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -87,6 +96,10 @@ struct WebDataOptions {
   bool noise = true;           // page lines the merge's filter drops
   std::set<std::string> withheld;  // PIDs whose datasheet ds_pids leaves out
 };
+
+// The built-in routes of the lists of the project, radius, CORS and towns
+// updates (web_lists.cpp); nothing for another request.
+std::optional<WebReply> ListRoute(const WebRequest& request, const WebDataOptions& options);
 
 class TestWebService {
  public:
@@ -145,6 +158,47 @@ std::vector<Station> CountyStations(const std::string& state, const std::string&
 std::string StationRow(const Station& s);
 // A COUNTY list page: heading lines, the rows, closing lines.
 std::string CountyListReply(const std::vector<Station>& stations, bool crlf = false);
+
+// The lists of the other updates (web_lists.cpp).
+//
+// The stations of a project: deterministic from its ID.
+std::vector<Station> ProjectStations(const std::string& project, int count);
+// One row of a PROJECT list: a sequence number, the PID in columns 7-12, the
+// order codes in 14 and 16, flag (one letter) after the "|" of column 29, the
+// designation from column 52.
+std::string ProjectRow(const Station& s, int seq, char flag = 'N');
+// A PROJECT list page: headings, a rule, the rows ("|N"), closing lines.
+std::string ProjectListReply(const std::string& project, const std::vector<Station>& stations, bool crlf = false);
+// A station of a radius search and its distance in miles.
+struct RadiusStation {
+  Station station;
+  double miles = 0;
+};
+// The stations within radius miles of the position texts (hemisphere letter
+// and packed DMS), nearest first: three a mile up to 60, every third PID
+// beginning with "P"; deterministic from the position.
+std::vector<RadiusStation> RadiusStations(const std::string& lat, const std::string& lon, double radius);
+// One row of a RADIUS list: "|", the distance, "|", the PID in columns 7-12,
+// the order codes in 14 and 16, the designation from column 52.
+std::string RadiusRow(const RadiusStation& s);
+// A RADIUS list page (CR LF): headings, the column heading "|....|PID ...",
+// "|----" rules, the rows.
+std::string RadiusListReply(const std::string& lat, const std::string& lon, const std::vector<RadiusStation>& stations);
+// The CORS PIDs of a state: deterministic, count of them.
+std::vector<std::string> CorsStationPids(const std::string& state, int count = 8);
+// A CORS table page (CR LF) whose rows are "<TR><TD>" + each PID + "</TD></TR>".
+std::string CorsTable(const std::vector<std::string>& pids);
+// A town of a town table: its name (mixed case), latitude "N" + DDMMSS,
+// longitude "W" + DDDMMSS.
+struct Town {
+  std::string name, lat, lon;
+};
+// Twelve towns of a state, deterministic, one with a name of 35 characters.
+std::vector<Town> StateTowns(const std::string& state);
+// A town table page (CR LF): a heading row, then a row per town (some with
+// blanks before them).
+std::string TownTable(const std::vector<Town>& towns);
+
 // The datasheet text of a generated mark (CR LF lines), deterministic from its PID.
 std::string DatasheetOf(const std::string& pid);
 // A ds_pids page with the datasheets of pids (those that are valid PIDs and
