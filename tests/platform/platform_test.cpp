@@ -280,6 +280,39 @@ TEST(Files, ReadOnlyIsTheOwnerWriteBit) {
   EXPECT_TRUE(Files::IsReadOnly(p));
 }
 
+// The desktop trash under XDG_DATA_HOME: made when the data folder is missing,
+// and a plain no (the file where it was, nothing left in the current folder)
+// where no trash can be had.
+TEST(Files, MoveToTrashFindsOrMakesTheHomeTrashOrSaysNo) {
+  QTemporaryDir dir;
+  const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+  const QString oldCwd = QDir::currentPath();
+  QDir::setCurrent(dir.path());
+  auto make = [&dir](const QString& name) {
+    QFile f(dir.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("bytes");
+    return f.fileName();
+  };
+  qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("fresh/data")));
+  const QString kept = make("kept.dat");
+  EXPECT_TRUE(Files::MoveToTrash(kept));
+  EXPECT_FALSE(QFile::exists(kept));
+  EXPECT_TRUE(QFile::exists(dir.filePath("fresh/data/Trash/files/kept.dat")));
+  EXPECT_TRUE(QFile::exists(dir.filePath("fresh/data/Trash/info/kept.dat.trashinfo")));
+
+  make("not-a-folder");
+  qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("not-a-folder")));
+  const QString refused = make("refused.dat");
+  EXPECT_FALSE(Files::MoveToTrash(refused));
+  EXPECT_TRUE(QFile::exists(refused));
+  EXPECT_FALSE(QFile::exists(dir.filePath("files")));
+  EXPECT_FALSE(QFile::exists(dir.filePath("info")));
+
+  QDir::setCurrent(oldCwd);
+  qputenv("XDG_DATA_HOME", oldData);
+}
+
 // The responder answers in order, records prompts and catches the unexpected.
 TEST(ScriptedUi, AnswersInOrderAndRecords) {
   ScriptedResponder ui;
