@@ -32,6 +32,8 @@ TrashCopy PutCopyInTrash(const std::string& datFile, Trash& trash) {
   std::string err;
   if (!copy.Open(datFile, err) || !copy.Write(bytes, err) || !copy.Prepare(err)) return failed(err);
   r.workCopy = copy.WorkPath();
+  const auto modified = std::filesystem::last_write_time(copy.TargetPath(), ec);
+  const bool timeKnown = !ec;
   // A trash that says no but took the file all the same is taken at its deed:
   // the copy is then the file's only content in place.
   if (!trash.MoveToTrash(copy.TargetPath()) && std::filesystem::exists(copy.TargetPath(), ec)) {
@@ -46,6 +48,9 @@ TrashCopy PutCopyInTrash(const std::string& datFile, Trash& trash) {
     r.err = err;
     return r;
   }
+  // The file is the same as before, and so is its time: the index made of
+  // it stays current.
+  if (timeKnown) std::filesystem::last_write_time(copy.TargetPath(), modified, ec);
   r.outcome = TrashCopy::Outcome::InTrash;
   return r;
 }

@@ -7,8 +7,9 @@
 // writer, so the copy is complete, synced and has the file's permissions
 // before anything else happens); then the file itself is moved to the trash,
 // where it keeps its name and its place for a restore; then the work copy is
-// renamed to the file's path. The file is then unchanged in content and the
-// trash holds its state before the update.
+// renamed to the file's path and given the file's modification time back.
+// The file is then unchanged in content and time (its index stays current)
+// and the trash holds its state before the update.
 //
 //   - a file that does not exist yet (or none named) is not copied;
 //   - a read-only file is left alone: the merge refuses it afterwards;

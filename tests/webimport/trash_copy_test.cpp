@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -52,6 +53,8 @@ struct Files {
 TEST(TrashCopy, TheTrashHoldsTheOldFileAndTheFileStaysAsItWas) {
   Files f;
   ::chmod(f.dat.c_str(), 0640);
+  const auto modified = fs::last_write_time(f.dat) - std::chrono::hours(30);
+  fs::last_write_time(f.dat, modified);
   const TrashCopy r = PutCopyInTrash(f.dat, f.trash);
   EXPECT_EQ(r.outcome, TrashCopy::Outcome::InTrash);
   EXPECT_EQ(f.trash.asked, std::vector<std::string>{f.dat});
@@ -59,6 +62,7 @@ TEST(TrashCopy, TheTrashHoldsTheOldFileAndTheFileStaysAsItWas) {
   EXPECT_EQ(ReadBytes(f.dat), kOld);
   EXPECT_EQ(fs::status(f.dat).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write |
                                                                   fs::perms::group_read);
+  EXPECT_EQ(fs::last_write_time(f.dat), modified);
   EXPECT_FALSE(f.WorkFileLeft());
 
   // A trash that says no after it took the file: the copy is put in place.
