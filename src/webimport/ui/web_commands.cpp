@@ -11,6 +11,7 @@
 #include "app/ui/frm_main.h"
 #include "common/config.h"
 #include "common/text.h"
+#include "common/user_file.h"
 #include "platform/app_path.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
@@ -177,6 +178,19 @@ bool PickState(const std::string& countryFile, std::string& state, std::string& 
   return true;
 }
 
+bool StopIfReadOnly(const QString& text) {
+  const frmMain* main = frmMain::Instance();
+  if (!main || main->DatFile.isEmpty() || !UserFile::IsReadOnly(Files::PathBytes(main->DatFile))) return false;
+  Ui::MsgBox(text, Ui::Buttons::OK, Ui::Icon::Critical, QStringLiteral("Update from Internet"));
+  return true;
+}
+
+void NoStationsFound() {
+  DefaultPointer();
+  Ui::MsgBox(QString::fromStdString(WebImport::kNoStationsFound), Ui::Buttons::OK, Ui::Icon::Critical,
+             QString::fromStdString(WebImport::kNoStationsTitle));
+}
+
 bool ConfirmStationCount(long count, const std::string& limitMessage) {
   // The messages and the question are read with the normal pointer.
   DefaultPointer();
@@ -185,8 +199,7 @@ bool ConfirmStationCount(long count, const std::string& limitMessage) {
     return false;
   }
   if (count == 0) {
-    Ui::MsgBox(QString::fromStdString(WebImport::kNoStationsFound), Ui::Buttons::OK, Ui::Icon::Critical,
-               QString::fromStdString(WebImport::kNoStationsTitle));
+    NoStationsFound();
     return false;
   }
   if (Ui::MsgBox(QString::fromStdString(WebImport::ContinueQuestion(count)), Ui::Buttons::YesNo, Ui::Icon::None,
@@ -260,6 +273,12 @@ void ShowFailure(const std::exception& e) {
   if (auto* t = dynamic_cast<const WebImport::TransportFailure*>(&e)) number = t->Number();
   else if (dynamic_cast<const FileNotFound*>(&e)) number = kFileNotFoundNumber;
   ShowFailure(number, Cp1252::ToQString(e.what()));
+}
+
+void ShowFailure(const std::exception& e, const QString& title, Ui::Icon icon) {
+  DefaultPointer();
+  HideProgress();
+  Ui::MsgBox(Ui::CoreText(e.what()), Ui::Buttons::OK, icon, title.isEmpty() ? Ui::kTitle : title);
 }
 
 }  // namespace WebCommands

@@ -26,6 +26,7 @@
 
 #include <QString>
 
+#include "platform/ui.h"
 #include "webimport/datasheet_merge.h"
 #include "webimport/web_fetch.h"
 
@@ -67,6 +68,13 @@ std::string ProgramCountryFile();
 // "File not found: " + path) when the file cannot be read.
 bool PickState(const std::string& countryFile, std::string& state, std::string& err);
 
+// When the open datasheet file exists and is read-only: shows text (critical
+// icon, "Update from Internet") and returns true: the command ends.
+bool StopIfReadOnly(const QString& text);
+
+// "No stations found!" (critical icon, "Import From Internet").
+void NoStationsFound();
+
 // The station-count step: above 1000 stations limitMessage (program title, OK),
 // none "No stations found!" (critical, "Import From Internet"), else the
 // question " N stations found." / "Continue?" (Yes, No; "Get Descriptions from
@@ -89,6 +97,9 @@ void ReplaceDatasheets(const std::vector<std::string>& pids, long count, long sk
 inline constexpr int kFileNotFoundNumber = 53;
 void ShowFailure(int number, const QString& description);
 void ShowFailure(const std::exception& e);
+// The same for a command whose failures come under a title of its own (empty:
+// the program's title) with the given icon.
+void ShowFailure(const std::exception& e, const QString& title, Ui::Icon icon);
 
 // The failure a command raises for a missing support file.
 class FileNotFound : public std::runtime_error {

@@ -23,7 +23,12 @@
 #include "web_test_env.h"
 #include "webimport/station_list.h"
 
+using testsupport::Okay;
 using testsupport::ScriptedResponder;
+using testsupport::SelectAll;
+using testsupport::Sheets;
+using testsupport::Stations;
+using testsupport::Type;
 using testsupport::WebReply;
 using testsupport::WebTestEnv;
 namespace webdata = testsupport::webdata;
@@ -33,23 +38,6 @@ namespace {
 const std::string kList = "/cgi-bin/get_mark_list.prl";
 const std::string kSheets = "/cgi-bin/ds_pids.prl";
 
-// Types text into the choice dialog and presses Ok.
-ScriptedResponder::ModalFn Type(const QString& text) {
-  return [text](QWidget* w) {
-    auto* edit = w->findChild<QComboBox*>("cboChoices")->lineEdit();
-    edit->setText(text);
-    w->findChild<QPushButton*>("cmdOkay")->click();
-  };
-}
-void Okay(QWidget* w) { w->findChild<QPushButton*>("cmdOkay")->click(); }
-// Selects every station (Ctrl+A, as a user does) and presses Ok.
-void SelectAll(QWidget* w) {
-  auto* list = w->findChild<QListWidget*>("lstChoices");
-  list->setFocus();
-  QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
-  w->findChild<QPushButton*>("cmdOkay")->click();
-}
-
 // The pickers of a run for MD / FREDERICK up to the station picker.
 ScriptedResponder& UpToStations(ScriptedResponder& ui, ScriptedResponder::ModalFn pick = SelectAll) {
   return ui.ExpectModal("Select State:", Type("MD"))
@@ -58,61 +46,15 @@ ScriptedResponder& UpToStations(ScriptedResponder& ui, ScriptedResponder::ModalF
       .ExpectModal("Select Station(s) to import:", std::move(pick));
 }
 
-struct County {
-  WebTestEnv e;
-  frmMain main;
-  County() {
-    main.DatFile = e.env.File("md.dat");
-    main.IndexFile = e.env.File("md.ndx");
-    modVornex::IndexLines.clear();
-  }
-  ~County() { modVornex::IndexLines.clear(); }
-  std::string Dat() const { return main.DatFile.toStdString(); }
-  std::string Bytes() const {
-    std::string b;
-    Text::ReadFileBytes(Dat(), b);
-    return b;
-  }
-  void Open(const std::string& bytes) {
-    e.env.Write("md.dat", bytes);
-    std::string err;
-    ASSERT_TRUE(modVornex::CreateIndex(Dat(), main.IndexFile.toStdString(), err)) << err;
-  }
-  std::vector<std::string> IndexPids() const {
-    std::vector<std::string> pids;
-    for (const std::string& l : modVornex::IndexLines)
-      if (modVornex::IsMarkLine(l)) pids.push_back(modVornex::LinePid(l));
-    return pids;
-  }
-  // A COUNTY list of these stations for every county request.
+// The county update's file, and a COUNTY list of these stations for every
+// county request.
+struct County : testsupport::WebUpdate {
   void ListOf(const std::vector<webdata::Station>& stations) {
     e.web.SetRoute(kList, [stations](const testsupport::WebRequest&) {
       return WebReply::Page(webdata::CountyListReply(stations));
     });
   }
 };
-
-std::vector<webdata::Station> Stations(int n, char h = '1', char v = '1') {
-  std::vector<webdata::Station> s;
-  for (int i = 1; i <= n; ++i) {
-    char pid[16];
-    std::snprintf(pid, sizeof pid, "AB%04d", i);
-    s.push_back({pid, h, v, "MARK " + std::to_string(i)});
-  }
-  return s;
-}
-
-// Datasheets of the file, each with horizontal and vertical orders.
-std::string Sheets(const std::vector<webdata::Station>& stations) {
-  std::string t;
-  for (const auto& s : stations) {
-    testsupport::DatasheetFields m;
-    m.Pid = s.pid;
-    m.Designation = s.designation;
-    t += testsupport::DatasheetText(m);
-  }
-  return t;
-}
 
 }  // namespace
 
