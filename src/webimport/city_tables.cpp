@@ -78,7 +78,11 @@ bool TownLines(std::string_view reply, std::vector<std::string>& lines, std::str
       err = kTownRowNotUnderstood + row;
       return false;
     }
-    lines.push_back(Text::PadRight(f[0], TownCol::NameLen) + std::string(f[1].substr(1)) + std::string(f[2].substr(1)));
+    // A stray CR or LF inside the name would break the line for the
+    // readers of Towns.txt.
+    std::string name(f[0]);
+    name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n'; }), name.end());
+    lines.push_back(Text::PadRight(name, TownCol::NameLen) + std::string(f[1].substr(1)) + std::string(f[2].substr(1)));
   }
   return true;
 }
@@ -86,6 +90,10 @@ bool TownLines(std::string_view reply, std::vector<std::string>& lines, std::str
 std::string MergeTowns(std::string_view oldText, const std::vector<std::string>& newLines, long& added) {
   std::vector<std::string> lines = Text::SplitCrLf(oldText);
   lines.insert(lines.end(), newLines.begin(), newLines.end());
+  // The empty piece after the last line end, as a file read back would give:
+  // the sort leaves fewer than three lines as they are, so two towns without
+  // it would stay unsorted.
+  if (!lines.back().empty()) lines.emplace_back();
   Calcs::SortByColumn(lines, 1);
   added = static_cast<long>(newLines.size());
   std::string out;

@@ -21,8 +21,9 @@
 // Each "</TD><TD>" becomes "|", the table tags are removed
 // (Calcs::StripHtmlTags) and the rest is split at "|": the name, the latitude
 // (hemisphere letter and DDMMSS) and the longitude (letter and DDDMMSS);
-// further fields are not used. A row with fewer than three fields, or whose
-// positions do not have that form, is not understood and nothing is added.
+// further fields are not used; a stray CR or LF in the name is dropped. A row
+// with fewer than three fields, or whose positions do not have that form, is
+// not understood and nothing is added.
 //
 // Towns.txt (TownLine), one town a line, CR LF, fixed 1-based columns:
 //   1-29   the name, blank-padded (a longer name is cut to 29 characters)

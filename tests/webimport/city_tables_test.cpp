@@ -94,7 +94,16 @@ TEST(TownsList, SortedWithoutEmptyLinesOrRepeatsOfTheFirst32Characters) {
             Text::JoinLinesCrLf({town("DOVER", "3909280753129"), town("EASTON", "3846280760433"),
                                  town("ELKTON", "3936270754959")}));
   EXPECT_EQ(count, 0);
-  // No file yet.
+  // No file yet; two towns are sorted too.
   EXPECT_EQ(MergeTowns("", {town("EASTON", "3846280760433")}, count), town("EASTON", "3846280760433") + "\r\n");
   EXPECT_EQ(count, 1);
+  EXPECT_EQ(MergeTowns(town("ELKTON", "3936270754959"), {town("EASTON", "3846280760433")}, count),
+            Text::JoinLinesCrLf({town("EASTON", "3846280760433"), town("ELKTON", "3936270754959")}));
+}
+
+TEST(TownTable, AStrayLineBreakInANameIsDropped) {
+  std::vector<std::string> lines;
+  std::string err;
+  ASSERT_TRUE(TownLines("<TR><TD>New\rMar\nket</TD><TD>N392257</TD><TD>W0771609</TD></TR>\r\n", lines, err));
+  EXPECT_EQ(lines, std::vector<std::string>{"NEWMARKET" + std::string(20, ' ') + "3922570771609"});
 }
