@@ -7,7 +7,8 @@
 // hand-held GPS files instead (FuzzHandheldFiles). An input whose first byte is
 // 0x01 is a reply of the agency's web service (the rest of the input), through
 // the readers of the web updates (ReplyReaders): the page markers the fetchers
-// sort by, the station-list rows, the datasheet merge's line split and filter
+// sort by, the station-list rows of every kind, the PID list, the CORS and
+// town tables and the towns list, the datasheet merge's line split and filter
 // and the merge itself into a small datasheet file, the county file readers
 // and the web service address.
 #include <unistd.h>
@@ -31,8 +32,10 @@
 #include "handheld/hh_discrepancies.h"
 #include "handheld/hh_record.h"
 #include "handheld/text_positions.h"
+#include "webimport/city_tables.h"
 #include "webimport/country_file.h"
 #include "webimport/datasheet_merge.h"
+#include "webimport/pid_entry.h"
 #include "webimport/station_list.h"
 #include "webimport/web_fetch.h"
 #include "webimport/web_service.h"
@@ -190,6 +193,45 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The readers of the other updates' lists over one reply: the project and
+// radius rows, a typed PID list, the CORS and town tables and Towns.txt.
+void ListReaders(const std::string& reply) {
+  using namespace WebImport;
+  for (const auto& items : {ProjectStationItems(reply), RadiusStationItems(reply)})
+    for (const std::string& item : items)
+      if (!WriteDesc::IsValidPid(ItemPid(item)) || item.size() < 12 || item.size() > 42) __builtin_trap();
+  const PidList typed = ReadPidList(reply);
+  if (!typed.err.empty() && !typed.pids.empty()) __builtin_trap();
+  if (typed.pids.size() > static_cast<std::size_t>(kMaxStations)) __builtin_trap();
+  for (const std::string& pid : typed.pids)
+    if (!WriteDesc::IsValidPid(pid)) __builtin_trap();
+  for (const std::string& pid : CorsPids(reply))
+    if (!WriteDesc::IsValidPid(pid)) __builtin_trap();
+  std::vector<std::string> towns;
+  std::string err;
+  if (TownLines(reply, towns, err) != err.empty()) __builtin_trap();
+  for (const std::string& line : towns)
+    if (line.size() != 42 || line.find_first_of("\r\n") != std::string::npos) __builtin_trap();
+  // The old list is the reply itself: the new one has no empty line and no
+  // neighbours alike in their first 32 characters, and (without stray line
+  // feeds, which are removed after the sort) merging the same lines again
+  // changes nothing.
+  long added = -1;
+  const std::string merged = MergeTowns(reply, towns, added);
+  if (added < 0 || added > static_cast<long>(towns.size())) __builtin_trap();
+  std::string_view previous;
+  for (std::string_view line : Text::SplitCrLfViews(merged)) {
+    if (line.empty()) break;  // only after the last CR LF
+    if (line.find('\n') != std::string_view::npos) __builtin_trap();
+    if (!previous.empty() && previous.substr(0, 32) == line.substr(0, 32)) __builtin_trap();
+    previous = line;
+  }
+  long again = -1;
+  bool loneLf = false;
+  for (std::size_t i = 0; i < reply.size(); ++i) loneLf = loneLf || (reply[i] == '\n' && (i == 0 || reply[i - 1] != '\r'));
+  if (!loneLf && (MergeTowns(merged, towns, again) != merged || again != 0)) __builtin_trap();
+}
+
 // The readers of the web updates over one reply.
 void ReplyReaders(Work& work, const std::string& reply) {
   using namespace WebImport;
@@ -270,6 +312,8 @@ void ReplyReaders(Work& work, const std::string& reply) {
     std::string title;
     (void)FinalReport(ReplaceOptions::ByCounty(), static_cast<long>(pids.size()), 1, r.missing, title);
   }
+
+  ListReaders(reply);
 
   // The county file readers and the address check.
   for (const std::string& state : StateEntries(reply)) (void)CountyEntries(reply, StateOfEntry(state));
