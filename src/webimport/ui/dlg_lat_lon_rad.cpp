@@ -71,7 +71,7 @@ dlgLatLonRad::dlgLatLonRad(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName("dlgLatLonRad");
   setWindowTitle(tr("Import By Location"));
-  setFixedSize(4560 / kTw, 2280 / kTw);
+  setFixedSize(4980 / kTw, 2280 / kTw);
 
   QFont mono("Courier New");
   mono.setStyleHint(QFont::TypeWriter);
@@ -82,11 +82,11 @@ dlgLatLonRad::dlgLatLonRad(QWidget* parent)
     const int top = static_cast<int>(150 + 420 * i);
     auto* label = new QLabel(tr(captions[i]), this);
     label->setObjectName(QStringLiteral("Label1(%1)").arg(i));
-    label->setGeometry(120 / kTw, (top + 45) / kTw, 2160 / kTw, 285 / kTw);
+    label->setGeometry(120 / kTw, (top + 45) / kTw, 2520 / kTw, 285 / kTw);
     auto* box = new PositionBox(this);
     box->setObjectName(QStringLiteral("Text1(%1)").arg(i));
     box->setFont(mono);
-    box->setGeometry(2340 / kTw, top / kTw, 2055 / kTw, 345 / kTw);
+    box->setGeometry(2760 / kTw, top / kTw, 2055 / kTw, 345 / kTw);
     label->setBuddy(box);
     Label1[i] = label;
     Text1[i] = box;
@@ -95,10 +95,10 @@ dlgLatLonRad::dlgLatLonRad(QWidget* parent)
 
   OKButton = new QPushButton(tr("OK"), this);
   OKButton->setObjectName("OKButton");
-  OKButton->setGeometry(600 / kTw, 1500 / kTw, 1215 / kTw, 375 / kTw);
+  OKButton->setGeometry(840 / kTw, 1500 / kTw, 1215 / kTw, 375 / kTw);
   CancelButton = new QPushButton(tr("Cancel"), this);
   CancelButton->setObjectName("CancelButton");
-  CancelButton->setGeometry(2700 / kTw, 1500 / kTw, 1215 / kTw, 375 / kTw);
+  CancelButton->setGeometry(2940 / kTw, 1500 / kTw, 1215 / kTw, 375 / kTw);
   connect(OKButton, &QPushButton::clicked, this, &dlgLatLonRad::OKButton_Click);
   connect(CancelButton, &QPushButton::clicked, this, &dlgLatLonRad::CancelButton_Click);
 
