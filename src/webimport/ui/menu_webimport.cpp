@@ -19,7 +19,6 @@
 #include "datasheet/datasheet_store.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
-#include "platform/pump.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
 #include "views/ui/frm_view.h"
@@ -87,11 +86,7 @@ std::string g_lastPidList;
 // (which need not exist yet: File > New names a file that the first update
 // creates).
 void frmMain::mnuUpdateByCounty_Click() {
-  Pump::BusyGuard busy;
-  if (!busy.acquired()) return;
-  WebCommands::CommandScope scope;
-  try {
-    if (!WebCommands::CheckWebService()) return;
+  WebCommands::RunCommand(WebCommands::Failures::Numbered(), [&] {
     if (DatFile.isEmpty()) {
       Ui::MsgBox(QString::fromStdString(WebImport::kNoVornexFile), Ui::Buttons::OK, Ui::Icon::None, Ui::kTitle);
       return;
@@ -133,20 +128,14 @@ void frmMain::mnuUpdateByCounty_Click() {
     const long count = chosen.Count();
     if (!WebCommands::ConfirmStationCount(count, WebImport::FewerStationsMessage(count))) return;
     WebCommands::ReplaceDatasheets(chosen.pids, count, chosen.skipped, WebImport::ReplaceOptions::ByCounty());
-  } catch (const std::exception& e) {
-    WebCommands::ShowFailure(e);
-  }
+  });
 }
 
 
 // File > Update From ORV Website > By Project: every listed station of one
 // project that needs an update is downloaded, without a station picker.
 void frmMain::mnuUpdtbyProj_Click() {
-  Pump::BusyGuard busy;
-  if (!busy.acquired()) return;
-  WebCommands::CommandScope scope;
-  try {
-    if (!WebCommands::CheckWebService()) return;
+  WebCommands::RunCommand({false, Ui::kTitle, Ui::Icon::None}, [&] {
     const std::string project = Text::UCase(Cp1252::FromQString(
         Ui::InputBox(QStringLiteral("Enter Project ID:\r\nExample: L26500"),
                      QStringLiteral("Import From Internet by Project ID"))));
@@ -162,19 +151,13 @@ void frmMain::mnuUpdtbyProj_Click() {
     const long count = chosen.Count();
     if (!WebCommands::ConfirmStationCount(count, WebImport::kSmallerProjectMessage)) return;
     WebCommands::ReplaceDatasheets(chosen.pids, count, chosen.skipped, WebImport::ReplaceOptions::ByProject());
-  } catch (const std::exception& e) {
-    WebCommands::ShowFailure(e, Ui::kTitle, Ui::Icon::None);
-  }
+  });
 }
 
 // File > Update From ORV Website > By PID: the datasheets of the PIDs typed
 // into the viewer, one a line, replace their old copies.
 void frmMain::mnuUpdateByPID_Click() {
-  Pump::BusyGuard busy;
-  if (!busy.acquired()) return;
-  WebCommands::CommandScope scope;
-  try {
-    if (!WebCommands::CheckWebService()) return;
+  WebCommands::RunCommand(WebCommands::Failures::Numbered(), [&] {
     if (WebCommands::StopIfReadOnly(QStringLiteral("File is read-only"))) return;
 
     // The viewer as an entry box, narrow and in the middle of the screen. It
@@ -208,21 +191,15 @@ void frmMain::mnuUpdateByPID_Click() {
     WebCommands::WaitPointer();
     const long count = static_cast<long>(list.pids.size());
     WebCommands::ReplaceDatasheets(list.pids, count, 0, WebImport::ReplaceOptions::ByPidList());
-  } catch (const std::exception& e) {
-    WebCommands::ShowFailure(e);
-  }
+  });
 }
 
 // File > Update From ORV Website > By Lat, Lon, Radius: the chosen stations
 // within a radius of up to 20 miles of a position. The file as it was goes
 // to the desktop trash first.
 void frmMain::mnuUpdtLatLonRad_Click() {
-  Pump::BusyGuard busy;
-  if (!busy.acquired()) return;
-  WebCommands::CommandScope scope;
   const QString title = QStringLiteral("Import by Lat, Lon, Radius");
-  try {
-    if (!WebCommands::CheckWebService()) return;
+  WebCommands::RunCommand({false, Ui::kTitle, Ui::Icon::Critical}, [&] {
     dlgLatLonRad* entry = dlgLatLonRad::Instance();
     Ui::ShowModal(entry);
     entry = dlgLatLonRad::Instance();
@@ -269,19 +246,13 @@ void frmMain::mnuUpdtLatLonRad_Click() {
         throw std::runtime_error(WebImport::NotRestoredMessage(copy));
     }
     WebCommands::ReplaceDatasheets(chosen.pids, count, chosen.skipped, WebImport::ReplaceOptions::ByRadius());
-  } catch (const std::exception& e) {
-    WebCommands::ShowFailure(e, Ui::kTitle, Ui::Icon::Critical);
-  }
+  });
 }
 
 // File > Update From ORV Website > CORS by State: the datasheets of every
 // CORS station of one state replace their old copies.
 void frmMain::mnuCORSbyST_Click() {
-  Pump::BusyGuard busy;
-  if (!busy.acquired()) return;
-  WebCommands::CommandScope scope;
-  try {
-    if (!WebCommands::CheckWebService()) return;
+  WebCommands::RunCommand({false, Ui::kTitle, Ui::Icon::None}, [&] {
     if (WebCommands::StopIfReadOnly(QStringLiteral("File is read-only"))) return;
     std::string state, err;
     if (!WebCommands::PickState(WebCommands::ProgramCountryFile(), state, err)) throw WebCommands::FileNotFound(err);
@@ -306,9 +277,7 @@ void frmMain::mnuCORSbyST_Click() {
     WebCommands::WaitPointer();
     const long count = static_cast<long>(pids.size());
     WebCommands::ReplaceDatasheets(pids, count, 0, WebImport::ReplaceOptions::CorsByState());
-  } catch (const std::exception& e) {
-    WebCommands::ShowFailure(e, Ui::kTitle, Ui::Icon::None);
-  }
+  });
 }
 
 // Tools > Get Towns via www: the towns of one state are added to Towns.txt of
@@ -316,12 +285,8 @@ void frmMain::mnuCORSbyST_Click() {
 // made whole in memory and then replaces the old one in one step, so a
 // failure leaves Towns.txt as it was.
 void frmMain::mnuGetTownORV_Click() {
-  Pump::BusyGuard busy;
-  if (!busy.acquired()) return;
-  WebCommands::CommandScope scope;
   const QString title = QStringLiteral("Get Towns via www");
-  try {
-    if (!WebCommands::CheckWebService()) return;
+  WebCommands::RunCommand({false, title, Ui::Icon::Critical}, [&] {
     std::string state, err;
     if (!WebCommands::PickState(Config::SupportFile(WebImport::kCountryFileName), state, err))
       throw WebCommands::FileNotFound(err);
@@ -360,7 +325,5 @@ void frmMain::mnuGetTownORV_Click() {
     status->hide();
     Ui::MsgBox(QString::number(added) + QString::fromStdString(WebImport::kNewTownsAdded), Ui::Buttons::OK,
                Ui::Icon::None, Ui::kTitle);
-  } catch (const std::exception& e) {
-    WebCommands::ShowFailure(e, title, Ui::Icon::Critical);
-  }
+  });
 }

@@ -275,6 +275,21 @@ void ShowFailure(const std::exception& e) {
   ShowFailure(number, Cp1252::ToQString(e.what()));
 }
 
+void RunCommand(const Failures& failures, const std::function<void()>& body) {
+  Pump::BusyGuard busy;
+  if (!busy.acquired()) return;
+  CommandScope scope;
+  try {
+    if (!CheckWebService()) return;
+    body();
+  } catch (const std::exception& e) {
+    if (failures.numbered)
+      ShowFailure(e);
+    else
+      ShowFailure(e, failures.title, failures.icon);
+  }
+}
+
 void ShowFailure(const std::exception& e, const QString& title, Ui::Icon icon) {
   DefaultPointer();
   HideProgress();

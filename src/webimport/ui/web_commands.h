@@ -5,21 +5,22 @@
 // pointer, the state pick, the station-count step, the download and merge,
 // and the failure handler.
 //
-// A web command runs so (the county update, menu_webimport.cpp, is the model):
+// A web command runs so (the updates of menu_webimport.cpp are the models):
 //
-//   Pump::BusyGuard busy; if (!busy.acquired()) return;
-//   WebCommands::CommandScope scope;               // pointer and dialog put back at every end
-//   try {
-//     if (!WebCommands::CheckWebService()) return;  // always first
+//   WebCommands::RunCommand(WebCommands::Failures::Numbered(), [&] {
+//     // one command at a time; the web-service check has passed; pointer and
+//     // progress dialog are put back at every end
 //     std::string reply, err;
 //     WebImport::GetURL(WebCommands::Fetch(), request, reply, err);   // or GetInternetData
 //     ...
 //     if (!WebCommands::ConfirmStationCount(n, WebImport::FewerStationsMessage(n))) return;
 //     WebCommands::ReplaceDatasheets(pids, n, skipped, WebImport::ReplaceOptions::ByCounty());
-//   } catch (const std::exception& e) {
-//     WebCommands::ShowFailure(e);                   // "Error N", critical icon
-//   }
+//   });                                              // a failure: "Error N", critical icon
+//
+// or, spelled out: Pump::BusyGuard, CommandScope, CheckWebService first, and
+// ShowFailure in the catch.
 #include <exception>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -90,6 +91,20 @@ bool ConfirmStationCount(long count, const std::string& limitMessage);
 // is untouched then.
 void ReplaceDatasheets(const std::vector<std::string>& pids, long count, long skipped,
                        const WebImport::ReplaceOptions& options);
+
+// How the failure handler of a command shows a failure it caught.
+struct Failures {
+  bool numbered = false;  // title "Error " + the failure's number
+  QString title;          // otherwise this title (empty: the program's title)
+  Ui::Icon icon = Ui::Icon::Critical;
+  static Failures Numbered() { return {true, QString(), Ui::Icon::Critical}; }
+};
+
+// Runs body as a web command: not while another command runs, the pointer
+// and the progress dialog put back however it ends, the web-service check
+// first (body does not run when it fails), and a failure thrown by body
+// shown as failures says.
+void RunCommand(const Failures& failures, const std::function<void()>& body);
 
 // The failure handler of a web command: the normal pointer, the progress
 // dialog hidden, the description under "Error " + number (critical icon).
