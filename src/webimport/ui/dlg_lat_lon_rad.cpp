@@ -15,6 +15,7 @@
 #include "platform/cp1252.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
+#include "webimport/ui/courier_font.h"
 #include "webimport/ui/picker_position.h"
 
 namespace {
@@ -73,10 +74,7 @@ dlgLatLonRad::dlgLatLonRad(QWidget* parent)
   setWindowTitle(tr("Import By Location"));
   setFixedSize(4980 / kTw, 2280 / kTw);
 
-  QFont mono("Courier New");
-  mono.setStyleHint(QFont::TypeWriter);
-  mono.setFixedPitch(true);
-  mono.setPointSizeF(9.75);
+  const QFont mono = WebImportUi::CourierNew(9.75);
   const char* captions[] = {"Latitude (HDDMMSS)", "Longitude (HDDDMMSS)", "Radius (Miles)"};
   for (std::size_t i = 0; i < Text1.size(); ++i) {
     const int top = static_cast<int>(150 + 420 * i);

@@ -10,6 +10,7 @@
 #include "app/ui/frm_main.h"
 #include "platform/cp1252.h"
 #include "platform/settings.h"
+#include "webimport/ui/courier_font.h"
 #include "webimport/ui/picker_position.h"
 
 namespace {
@@ -33,10 +34,7 @@ frmListings::frmListings(QWidget* parent)
 
   lstChoices = new QListWidget(this);
   lstChoices->setObjectName("lstChoices");
-  QFont mono("Courier New");
-  mono.setStyleHint(QFont::TypeWriter);
-  mono.setFixedPitch(true);
-  mono.setPointSizeF(9);
+  const QFont mono = WebImportUi::CourierNew(9);
   lstChoices->setFont(mono);
   lstChoices->setSelectionMode(QAbstractItemView::ExtendedSelection);
 

@@ -12,6 +12,7 @@
 #include "platform/secret_store.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
+#include "webimport/ui/courier_font.h"
 #include "webimport/ui/web_commands.h"
 
 namespace {
@@ -31,9 +32,7 @@ frmLogin::frmLogin(QWidget* parent)
   setWindowTitle(tr("Internet Access"));
   setFixedSize(3750 / kTw, 1980 / kTw);
 
-  QFont mono("Courier New");
-  mono.setStyleHint(QFont::TypeWriter);
-  mono.setFixedPitch(true);
+  const QFont mono = WebImportUi::CourierNew();
   const char* captions[] = {"&User Name:", "&Password:"};
   txtUserName = new QLineEdit(this);
   txtUserName->setObjectName("txtUserName");

@@ -14,6 +14,7 @@
 #include "app/ui/frm_main.h"
 #include "platform/cp1252.h"
 #include "platform/settings.h"
+#include "webimport/ui/courier_font.h"
 #include "webimport/ui/picker_position.h"
 
 namespace {
@@ -50,10 +51,7 @@ frmOptions::frmOptions(QWidget* parent)
   cboChoices->setObjectName("cboChoices");
   cboChoices->setEditable(true);
   cboChoices->setInsertPolicy(QComboBox::NoInsert);
-  QFont mono("Courier New");
-  mono.setStyleHint(QFont::TypeWriter);
-  mono.setFixedPitch(true);
-  mono.setPointSizeF(9.75);
+  const QFont mono = WebImportUi::CourierNew(9.75);
   cboChoices->setFont(mono);
   cboChoices->lineEdit()->setValidator(new UpperCase(cboChoices));
   cboChoices->setGeometry(120 / kTw, 120 / kTw, 4335 / kTw, 330 / kTw);
