@@ -1,9 +1,10 @@
 #include "webimport/trash_copy.h"
 
 #include <filesystem>
+#include <fstream>
+#include <string_view>
 #include <system_error>
 
-#include "common/text.h"
 #include "common/user_file.h"
 
 namespace WebImport {
@@ -24,13 +25,21 @@ TrashCopy PutCopyInTrash(const std::string& datFile, Trash& trash) {
     r.err = std::move(err);
     return r;
   };
-  std::string bytes;
-  if (!Text::ReadFileBytes(datFile, bytes)) return failed("Unable to read " + datFile + ".");
   // The writer follows a symbolic link: the file it names is the one copied,
-  // trashed and put back, and the link stays.
+  // trashed and put back, and the link stays. The copy goes in pieces, so a
+  // large file is never held whole.
   UserFile::Writer copy;
   std::string err;
-  if (!copy.Open(datFile, err) || !copy.Write(bytes, err) || !copy.Prepare(err)) return failed(err);
+  if (!copy.Open(datFile, err)) return failed(err);
+  std::ifstream in(copy.TargetPath(), std::ios::binary);
+  std::string piece(1 << 20, '\0');
+  while (in) {
+    in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    if (in.gcount() > 0 && !copy.Write(std::string_view(piece.data(), static_cast<std::size_t>(in.gcount())), err))
+      return failed(err);
+  }
+  if (in.bad() || !in.eof()) return failed("Unable to read " + datFile + ".");
+  if (!copy.Prepare(err)) return failed(err);
   r.workCopy = copy.WorkPath();
   const auto modified = std::filesystem::last_write_time(copy.TargetPath(), ec);
   const bool timeKnown = !ec;

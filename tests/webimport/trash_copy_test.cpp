@@ -65,6 +65,15 @@ TEST(TrashCopy, TheTrashHoldsTheOldFileAndTheFileStaysAsItWas) {
   EXPECT_EQ(fs::last_write_time(f.dat), modified);
   EXPECT_FALSE(f.WorkFileLeft());
 
+  // A file of several pieces arrives whole.
+  Files big;
+  std::string bytes;
+  for (int i = 0; bytes.size() < (5u << 20) / 2; ++i) bytes += kOld + std::to_string(i) + "\r\n";
+  big.dir.Write("jobs/md.dat", bytes);
+  EXPECT_EQ(PutCopyInTrash(big.dat, big.trash).outcome, TrashCopy::Outcome::InTrash);
+  EXPECT_EQ(big.Trashed(), bytes);
+  EXPECT_EQ(ReadBytes(big.dat), bytes);
+
   // A trash that says no after it took the file: the copy is put in place.
   Files g;
   g.trash.moveAndSayNo = true;
