@@ -32,6 +32,8 @@ if [ -z "$PORT" ]; then
   exit 1
 fi
 sed "s|^WEB SERVICE=.*|WEB SERVICE=http://127.0.0.1:$PORT\r|" "$SRC/support/Kormanet.ini" >"$DEMO/Kormanet.ini"
+# The state pickers open on Maryland, the position entry with N and W.
+printf 'STATE=MD\r\nHEMI1=N\r\nHEMI2=W\r\n' >>"$DEMO/Kormanet.ini"
 echo "Test web service at http://127.0.0.1:$PORT; program folder $DEMO"
 cd "$DEMO"
 XDG_CONFIG_HOME="$DEMO/config" "$DEMO/Kormanet"
