@@ -135,13 +135,7 @@ bool Writer::Open(const std::string& target, std::string& err, bool sync) {
   return true;
 }
 
-bool Writer::Flush(std::string& err) {
-  if (!open_ || fd_ < 0) {
-    err = "Unable to write " + target_ + ": the work file is not open.";
-    return false;
-  }
-  const char* p = buf_.data();
-  std::size_t left = buf_.size();
+bool Writer::WriteOut(const char* p, std::size_t left, std::string& err) {
   while (left > 0) {
     const int injected = Injected(Op::Write);
     const ssize_t w = injected ? -1 : ::write(fd_, p, left);
@@ -153,6 +147,15 @@ bool Writer::Flush(std::string& err) {
     p += w;
     left -= static_cast<std::size_t>(w);
   }
+  return true;
+}
+
+bool Writer::Flush(std::string& err) {
+  if (!open_ || fd_ < 0) {
+    err = "Unable to write " + target_ + ": the work file is not open.";
+    return false;
+  }
+  if (!WriteOut(buf_.data(), buf_.size(), err)) return false;
   buf_.clear();
   return true;
 }
@@ -164,12 +167,8 @@ bool Writer::Write(std::string_view bytes, std::string& err) {
   }
   if (buf_.size() + bytes.size() > kBufferSize) {
     if (!Flush(err)) return false;
-    if (bytes.size() >= kBufferSize) {
-      buf_.assign(bytes.data(), bytes.size());
-      const bool ok = Flush(err);
-      buf_.reserve(kBufferSize);
-      return ok;
-    }
+    // A block as large as the buffer is written from where it stands.
+    if (bytes.size() >= kBufferSize) return WriteOut(bytes.data(), bytes.size(), err);
   }
   buf_.append(bytes.data(), bytes.size());
   return true;

@@ -85,6 +85,8 @@ class Writer {
 
  private:
   bool Fail(const std::string& what, int errNo, std::string& err);
+  // Writes bytes to the work file, every byte (the fault hook asked first).
+  bool WriteOut(const char* p, std::size_t n, std::string& err);
   int fd_ = -1;
   bool keepWork_ = false;
   bool sync_ = true;
