@@ -1,6 +1,7 @@
 #pragma once
-// Finding the carriage returns of a byte block quickly: the line scanners of the
-// datasheet file, its index and the text splitters all look for CR.
+// Finding the carriage returns (and line feeds) of a byte block quickly: the
+// line scanners of the datasheet file, its index and the text splitters all
+// look for CR.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -10,10 +11,11 @@
 
 namespace Text {
 
-// Calls f(position) for every CR in d[from, end), in order. Blocks of 64 bytes
-// are compared at once where the processor allows.
+// Calls f(position) for every CR in d[from, end), in order, until f returns
+// false. Blocks of 64 bytes are compared at once where the processor allows.
+// Returns false when f stopped the scan.
 template <class F>
-inline void ForEachCr(const char* d, std::size_t from, std::size_t end, F&& f) {
+inline bool ForEachCrUntil(const char* d, std::size_t from, std::size_t end, F&& f) {
   std::size_t i = from;
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8('\r');
@@ -24,7 +26,7 @@ inline void ForEachCr(const char* d, std::size_t from, std::size_t end, F&& f) {
   for (; i + 64 <= end; i += 64) {
     std::uint64_t m = mask16(i) | (mask16(i + 16) << 16) | (mask16(i + 32) << 32) | (mask16(i + 48) << 48);
     while (m) {
-      f(i + static_cast<std::size_t>(__builtin_ctzll(m)));
+      if (!f(i + static_cast<std::size_t>(__builtin_ctzll(m)))) return false;
       m &= m - 1;
     }
   }
@@ -33,9 +35,44 @@ inline void ForEachCr(const char* d, std::size_t from, std::size_t end, F&& f) {
     const void* p = std::memchr(d + i, '\r', end - i);
     if (!p) break;
     const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(p) - d);
-    f(at);
+    if (!f(at)) return false;
     i = at + 1;
   }
+  return true;
+}
+
+// Calls f(position) for every CR and every LF in d[from, end), in order, until
+// f returns false; the same blocks of 64 bytes. Returns false when f stopped.
+template <class F>
+inline bool ForEachCrOrLfUntil(const char* d, std::size_t from, std::size_t end, F&& f) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  auto mask16 = [&](std::size_t at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + at));
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)))));
+  };
+  for (; i + 64 <= end; i += 64) {
+    std::uint64_t m = mask16(i) | (mask16(i + 16) << 16) | (mask16(i + 32) << 32) | (mask16(i + 48) << 48);
+    while (m) {
+      if (!f(i + static_cast<std::size_t>(__builtin_ctzll(m)))) return false;
+      m &= m - 1;
+    }
+  }
+#endif
+  for (; i < end; ++i)
+    if ((d[i] == '\r' || d[i] == '\n') && !f(i)) return false;
+  return true;
+}
+
+// Calls f(position) for every CR in d[from, end), in order.
+template <class F>
+inline void ForEachCr(const char* d, std::size_t from, std::size_t end, F&& f) {
+  ForEachCrUntil(d, from, end, [&](std::size_t at) {
+    f(at);
+    return true;
+  });
 }
 
 }  // namespace Text
