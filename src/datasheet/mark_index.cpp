@@ -1,6 +1,7 @@
 #include "datasheet/mark_index.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -8,10 +9,13 @@
 #include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <unordered_set>
 
 #include "common/cr_scan.h"
+#include "common/parallel.h"
 #include "common/text.h"
 #include "common/user_file.h"
 #include "datasheet/desc_record.h"
@@ -179,16 +183,17 @@ std::size_t Slot(std::uint64_t key, std::size_t mask) {
   return static_cast<std::size_t>(key) & mask;
 }
 
-void BuildPidTable() {
-  PidTable& t = g_pids;
-  std::size_t n = IndexLines.size();
+// The table of lines (their first line of each PID).
+PidTable MakePidTable(const std::vector<std::string>& lines) {
+  PidTable t;
+  std::size_t n = lines.size();
   std::size_t cap = 16;
   while (cap < n * 2) cap <<= 1;
   t.keys.assign(cap, 0);
   t.pos.assign(cap, 0);
   const std::size_t mask = cap - 1;
   for (std::size_t i = 0; i < n; ++i) {
-    std::string_view head(IndexLines[i].data(), std::min<std::size_t>(6, IndexLines[i].size()));
+    std::string_view head(lines[i].data(), std::min<std::size_t>(6, lines[i].size()));
     while (!head.empty() && head.front() == ' ') head.remove_prefix(1);
     while (!head.empty() && head.back() == ' ') head.remove_suffix(1);
     std::uint64_t k = PackPid(head);
@@ -200,10 +205,13 @@ void BuildPidTable() {
       t.pos[s] = static_cast<std::uint32_t>(i);
     }
   }
-  t.data = IndexLines.data();
+  t.data = lines.data();
   t.size = n;
   t.built = true;
+  return t;
 }
+
+void BuildPidTable() { g_pids = MakePidTable(IndexLines); }
 
 long Lookup(std::uint64_t k) {
   const PidTable& t = g_pids;
@@ -304,11 +312,15 @@ inline void Fill(char (&field)[N], std::string_view text) {
   if (!text.empty()) std::memcpy(field, text.data(), std::min(N, text.size()));
 }
 
+// The index lines of the datasheets of one stretch of the file (the whole file,
+// or one piece of it), in file order. With a progress dialog (the one-thread
+// build) the bar is driven here; a piece of a parallel build counts its lines
+// in done instead, and the thread that owns the dialog moves the bar.
 class IndexBuilder {
  public:
-  IndexBuilder(std::unordered_set<std::string> pictures, std::vector<std::string>& lines, std::string& out,
-               Progress* progress)
-      : pictures_(std::move(pictures)), lines_(lines), out_(out), progress_(progress) {
+  IndexBuilder(const std::unordered_set<std::string>& pictures, std::vector<std::string>& lines, std::string& out,
+               Progress* progress, std::atomic<long>* done = nullptr)
+      : pictures_(pictures), lines_(lines), out_(out), progress_(progress), done_(done) {
     if (progress_) {
       value_ = progress_->Value();
       max_ = progress_->Maximum();
@@ -373,11 +385,10 @@ class IndexBuilder {
     Advance();
   }
 
-  void End(std::uint64_t fileLength) {
+  // The end of the stretch: the datasheet begun last is complete, and the
+  // bar shows its last value.
+  void End() {
     Finish();
-    lines_.push_back(IndexEndLine(fileLength));
-    out_ += lines_.back();
-    out_ += "\r\n";
     if (progress_ && reported_ != value_) progress_->SetValue(value_);
   }
 
@@ -385,6 +396,7 @@ class IndexBuilder {
   // The bar rises by one per datasheet while below its maximum; the dialog is
   // repainted in steps of about 1%.
   void Advance() {
+    if (done_) done_->fetch_add(1, std::memory_order_relaxed);
     if (!progress_ || value_ >= max_) return;
     ++value_;
     if (value_ >= next_ || value_ == max_) {
@@ -508,10 +520,11 @@ class IndexBuilder {
     std::memcpy(s.agency, raw + b, e - b);
   }
 
-  std::unordered_set<std::string> pictures_;
+  const std::unordered_set<std::string>& pictures_;
   std::vector<std::string>& lines_;
   std::string& out_;
   Progress* progress_;
+  std::atomic<long>* done_;
   long value_ = 0, max_ = 0, step_ = 1, next_ = 1, reported_ = -1;
   bool beyondNotSuitable_ = false;
   Sheet s_;
@@ -526,67 +539,73 @@ std::string Errno(const std::string& what, const std::string& path) {
   return what + " " + path + ": " + std::strerror(errno);
 }
 
-// Writes the index through the durable writer. The index is derived data
-// (opening rebuilds one that is missing or not current), so it is not forced
-// to disk.
-bool WriteIndexFile(const std::string& path, std::string_view bytes, std::string& err) {
-  if (UserFile::WriteWhole(path, bytes, err, /*sync=*/false)) return true;
-  err = "Unable to write the index file. " + err;
-  return false;
-}
-
 std::int64_t ModifiedNs(const struct stat& st) {
   return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
 }
 }  // namespace
 
-bool CreateIndex(const std::string& datFile, const std::string& indexFile, std::string& errMsg, Progress* progress) {
-  errMsg.clear();
-  auto fail = [&](std::string msg) {
-    errMsg = std::move(msg);
-    if (progress) {
-      progress->Hide();
-      progress->Message(errMsg, kCreateTitle, true);
+// ---------------------------------------------------------------------------
+// Scanning the file: the whole of it on one thread, or in pieces that begin at
+// start lines, each on a thread of its own.
+
+namespace {
+
+// Lines end at CR or CR LF; a lone LF stays inside its line. A line that runs
+// over a read chunk is carried; only its first kKeep bytes are kept (no column
+// read lies beyond them). The one rule that reads a whole line, "NOT
+// SUITABLE" anywhere on a satellite line, is looked for in the rest as it
+// passes. Which bytes a chunk holds changes nothing of what a line gives, so
+// a piece read from any position where a line begins gives the lines a scan
+// of the whole file gives there.
+constexpr std::size_t kChunk = 1 << 18;
+constexpr std::size_t kKeep = 1 << 16;
+// Files below this size are indexed on one thread: starting threads would
+// cost more than they save. A larger file is cut into pieces of about
+// kPieceBytes (at least one per thread), which the threads take in file order:
+// a thread slowed by other work holds up little, and the index file is written
+// while the last pieces are scanned.
+constexpr std::uint64_t kParallelFrom = 4u << 20;
+constexpr std::uint64_t kPieceBytes = 16u << 20;
+constexpr std::uint64_t kMaxPieces = 1024;
+constexpr std::uint64_t kNoStop = ~std::uint64_t{0};
+
+inline bool IsStartLine(const char* p, std::size_t len) { return len >= 7 && std::memcmp(p, "1      ", 7) == 0; }
+
+// Reads up to n bytes at position at (fewer only at the end of the file);
+// false with errno set on a failure.
+bool ReadBlock(int fd, char* buf, std::size_t n, std::uint64_t at, std::size_t& got) {
+  got = 0;
+  while (got < n) {
+    const ssize_t r = ::pread(fd, buf + got, n - got, static_cast<off_t>(at + got));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return false;
     }
-    return false;
-  };
-
-  int fd = ::open(datFile.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fail(Errno("Unable to open the datasheet file", datFile));
-  struct stat st{};
-  if (::fstat(fd, &st) != 0) {
-    std::string m = Errno("Unable to read the datasheet file", datFile);
-    ::close(fd);
-    return fail(m);
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
   }
-  const std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
-  if (size >= kMaxDatFileSize) {
-    ::close(fd);
-    return fail("The datasheet file " + datFile + " holds " + std::to_string(size) +
-                " bytes. An index can address datasheet files below 1,000,000,000 bytes only; "
-                "split the file into smaller datasheet files.");
-  }
+  return true;
+}
 
-  std::vector<std::string> lines;
-  lines.reserve(static_cast<std::size_t>(size / 2000) + 16);
-  std::string out;
-  out.reserve(static_cast<std::size_t>(size / 2000 + 16) * 147);
-  IndexBuilder b(PictureNames(Folder(datFile)), lines, out, progress);
+// Where a scan of lines ended.
+struct ScanEnd {
+  std::uint64_t at = 0;  // the file position the scan ended at
+  bool eof = false;      // the end of the file was reached
+  int errNo = 0;         // a read failure
+};
 
-  // Lines end at CR or CR LF; a lone LF stays inside its line. A line that
-  // runs over a read chunk is carried; only its first kKeep bytes are kept
-  // (no column read lies beyond them). The one rule that reads a whole line,
-  // "NOT SUITABLE" anywhere on a satellite line, is looked for in the rest as
-  // it passes (tail: the last bytes seen, for a text across two pieces).
-  constexpr std::size_t kChunk = 1 << 20;
-  constexpr std::size_t kKeep = 1 << 16;
+// Scans the lines that begin at begin (a line's first byte) and after through
+// b, up to the end of the file or up to the first start line that begins at or
+// after stopAt (which is left to the piece it begins).
+ScanEnd ScanLines(int fd, std::uint64_t begin, std::uint64_t stopAt, IndexBuilder& b) {
   static constexpr std::string_view kNotSuitable = "NOT SUITABLE";
+  ScanEnd r;
   std::vector<char> buf(kChunk);
   std::string carry, tail;
-  bool carrying = false, beyond = false;
+  bool carrying = false, beyond = false, stopped = false;
   std::uint64_t carryStart = 0;
-  std::uint64_t pos = 0;  // file position of buf[0]
-  bool skipLf = false;    // the previous chunk ended with a CR
+  std::uint64_t pos = begin;  // file position of buf[0]
+  bool skipLf = false;        // the previous chunk ended with a CR
   auto keep = [&](const char* p, std::size_t n) {
     const std::size_t kept = carry.size() < kKeep ? std::min(n, kKeep - carry.size()) : 0;
     carry.append(p, kept);
@@ -598,37 +617,44 @@ bool CreateIndex(const std::string& datFile, const std::string& indexFile, std::
       tail.erase(0, tail.size() - std::min(tail.size(), kNotSuitable.size() - 1));
     }
   };
+  // One whole line; false when it is the start line the scan stops at.
+  auto line = [&](const char* p, std::size_t len, std::uint64_t start, bool beyondKept) {
+    if (start >= stopAt && IsStartLine(p, len)) {
+      stopped = true;
+      r.at = start;
+      return false;
+    }
+    b.Line(p, len, start, beyondKept);
+    return true;
+  };
   auto endCarry = [&] {
-    b.Line(carry.data(), carry.size(), carryStart, beyond);
+    const bool go = line(carry.data(), carry.size(), carryStart, beyond);
     carry.clear();
     tail.clear();
     carrying = beyond = false;
+    return go;
   };
-  std::uint64_t total = 0;
   for (;;) {
-    ssize_t n = ::read(fd, buf.data(), kChunk);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      std::string m = Errno("Unable to read the datasheet file", datFile);
-      ::close(fd);
-      return fail(m);
+    std::size_t n = 0;
+    if (!ReadBlock(fd, buf.data(), kChunk, pos, n)) {
+      r.errNo = errno;
+      return r;
     }
     if (n == 0) break;
-    total += static_cast<std::uint64_t>(n);
     const char* d = buf.data();
-    const std::size_t end = static_cast<std::size_t>(n);
+    const std::size_t end = n;
     std::size_t i = 0;
     if (skipLf) {
       skipLf = false;
       if (d[0] == '\n') i = 1;
     }
     std::size_t start = i;
-    Text::ForEachCr(d, i, end, [&](std::size_t at) {
+    Text::ForEachCrUntil(d, i, end, [&](std::size_t at) {
       if (carrying) {
         keep(d + start, at - start);
-        endCarry();
-      } else {
-        b.Line(d + start, at - start, pos + start);
+        if (!endCarry()) return false;
+      } else if (!line(d + start, at - start, pos + start, false)) {
+        return false;
       }
       std::size_t next = at + 1;
       if (next < end) {
@@ -637,7 +663,9 @@ bool CreateIndex(const std::string& datFile, const std::string& indexFile, std::
         skipLf = true;
       }
       start = next;
+      return true;
     });
+    if (stopped) return r;
     if (start < end) {
       if (!carrying) {
         carrying = true;
@@ -647,17 +675,220 @@ bool CreateIndex(const std::string& datFile, const std::string& indexFile, std::
     }
     pos += end;
   }
-  if (carrying) endCarry();
-  ::close(fd);
-  b.End(total);
+  if (carrying && !endCarry()) return r;
+  r.at = pos;
+  r.eof = true;
+  return r;
+}
 
-  std::string err;
-  if (!WriteIndexFile(indexFile, out, err)) return fail(err);
+// The first start line that begins in [from, to) (from > 0), or kNoStop.
+// A line begins after a CR, or after the LF of a CR LF.
+bool FindStartLine(int fd, std::uint64_t from, std::uint64_t to, std::uint64_t& found, int& errNo) {
+  found = kNoStop;
+  constexpr std::size_t kBlock = 1 << 16;
+  // Two bytes before each block (the line end before its first line) and the
+  // seven of a start line after it.
+  std::vector<char> buf(kBlock + 9);
+  for (std::uint64_t at = from - std::min<std::uint64_t>(from, 2); at < to; at += kBlock) {
+    std::size_t n = 0;
+    if (!ReadBlock(fd, buf.data(), buf.size(), at, n)) {
+      errNo = errno;
+      return false;
+    }
+    const char* d = buf.data();
+    const std::size_t crs = std::min(n, kBlock);
+    bool hit = false;
+    Text::ForEachCrUntil(d, 0, crs, [&](std::size_t c) {
+      std::size_t q = c + 1;
+      if (q < n && d[q] == '\n') ++q;
+      const std::uint64_t p = at + q;
+      if (p >= to) {
+        hit = true;  // nothing in range: the next pieces take it
+        return false;
+      }
+      if (p >= from && q + 7 <= n && IsStartLine(d + q, 7)) {
+        found = p;
+        hit = true;
+        return false;
+      }
+      return true;
+    });
+    if (hit || n < buf.size()) return true;
+  }
+  return true;
+}
+
+// The bar of a parallel build, moved by the thread that owns the dialog from
+// the count of lines the pieces made: one per datasheet while below its
+// maximum, repainted in steps of about 1%, as the one-thread build moves it.
+class PolledBar {
+ public:
+  explicit PolledBar(Progress* p) : p_(p) {
+    if (!p_) return;
+    value0_ = value_ = p_->Value();
+    max_ = p_->Maximum();
+    step_ = std::max<long>(1, max_ / 100);
+    next_ = value_ + step_;
+  }
+  void Update(long done) {
+    const long v = ValueAfter(done);
+    if (!p_ || v == value_) return;
+    value_ = v;
+    if (v >= next_ || v == max_) {
+      p_->SetValue(v);
+      reported_ = v;
+      next_ = v + step_;
+    }
+  }
+  void Final(long done) {
+    if (!p_) return;
+    value_ = ValueAfter(done);
+    if (reported_ != value_) p_->SetValue(value_);
+  }
+
+ private:
+  long ValueAfter(long done) const { return value0_ < max_ ? std::min(max_, value0_ + done) : value0_; }
+  Progress* p_;
+  long value0_ = 0, value_ = 0, max_ = 0, step_ = 1, next_ = 1, reported_ = -1;
+};
+
+}  // namespace
+
+bool CreateIndex(const std::string& datFile, const std::string& indexFile, std::string& errMsg, Progress* progress) {
+  return CreateIndex(datFile, indexFile, errMsg, progress, 0);
+}
+
+bool CreateIndex(const std::string& datFile, const std::string& indexFile, std::string& errMsg, Progress* progress,
+                 unsigned pieces) {
+  errMsg.clear();
+  auto fail = [&](std::string msg) {
+    errMsg = std::move(msg);
+    if (progress) {
+      progress->Hide();
+      progress->Message(errMsg, kCreateTitle, true);
+    }
+    return false;
+  };
+  auto readFailure = [&](int errNo) {
+    errno = errNo;
+    return Errno("Unable to read the datasheet file", datFile);
+  };
+
+  struct File {
+    int fd;
+    ~File() {
+      if (fd >= 0) ::close(fd);
+    }
+  } in{::open(datFile.c_str(), O_RDONLY | O_CLOEXEC)};
+  const int fd = in.fd;
+  if (fd < 0) return fail(Errno("Unable to open the datasheet file", datFile));
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) return fail(Errno("Unable to read the datasheet file", datFile));
+  const std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
+  if (size >= kMaxDatFileSize)
+    return fail("The datasheet file " + datFile + " holds " + std::to_string(size) +
+                " bytes. An index can address datasheet files below 1,000,000,000 bytes only; "
+                "split the file into smaller datasheet files.");
+  const std::unordered_set<std::string> pictures = PictureNames(Folder(datFile));
+  if (pieces == 0)
+    pieces = size < kParallelFrom ? 1
+                                  : static_cast<unsigned>(std::clamp<std::uint64_t>(
+                                        size / kPieceBytes, Parallel::DefaultThreads(), kMaxPieces));
+
+  // Piece k scans from the first start line at or after its boundary, k/pieces
+  // of the file (piece 0 from the beginning), up to the start line where the
+  // next piece begins: the first one at or after the next boundary. A piece
+  // with no start line before the next boundary has nothing to scan; the piece
+  // before it runs on.
+  struct Piece {
+    std::vector<std::string> lines;
+    std::string out;
+    ScanEnd end;
+  };
+  std::vector<Piece> parts(pieces);
+  std::atomic<long> made{0};
+  auto boundary = [&](std::size_t k) -> std::uint64_t {
+    if (k >= pieces) return kNoStop;
+    return std::max<std::uint64_t>(1, size / pieces * k + size % pieces * k / pieces);
+  };
+  auto scan = [&](std::size_t k, Progress* bar) {
+    // Built in a piece of the thread's own (the pieces lie side by side, and
+    // their growing lines would share cache lines), then handed over.
+    Piece part;
+    std::uint64_t begin = 0;
+    if (k > 0 && !FindStartLine(fd, boundary(k), std::min(boundary(k + 1), size + 1), begin, part.end.errNo)) {
+      parts[k] = std::move(part);
+      return;
+    }
+    if (begin == kNoStop) return;
+    const std::size_t sheets = static_cast<std::size_t>(size / pieces / 2000) + 16;
+    part.lines.reserve(sheets);
+    part.out.reserve(sheets * 147);
+    IndexBuilder b(pictures, part.lines, part.out, bar, bar ? nullptr : &made);
+    part.end = ScanLines(fd, begin, boundary(k + 1), b);
+    b.End();
+    parts[k] = std::move(part);
+  };
+
+  // The index file is written piece by piece as the pieces are handed on in
+  // file order, while the later ones are still scanned. It is derived data
+  // (opening rebuilds one that is missing or not current), so it is not
+  // forced to disk. A failure to read the datasheet file is reported before
+  // one to write the index, as when the whole file is read first.
+  std::string writeErr;
+  UserFile::Writer w;
+  bool writing = false, writable = true;
+  std::uint64_t total = 0;
+  std::size_t count = 1;
+  auto handOn = [&](std::size_t k) {
+    Piece& part = parts[k];
+    if (part.end.errNo) return false;
+    if (part.end.eof) total = part.end.at;
+    count += part.lines.size();
+    if (writable && !writing) writable = writing = w.Open(indexFile, writeErr, /*sync=*/false);
+    if (writing) writable = writing = w.Write(part.out, writeErr);
+    std::string().swap(part.out);
+    return true;
+  };
+  if (pieces == 1) {
+    scan(0, progress);
+    handOn(0);
+  } else {
+    PolledBar bar(progress);
+    Parallel::ForEachInOrder(
+        pieces, std::min(pieces, Parallel::DefaultThreads()), 2 * Parallel::DefaultThreads(),
+        [&](std::size_t k) { scan(k, nullptr); }, handOn,
+        [&] { bar.Update(made.load(std::memory_order_relaxed)); });
+    bar.Final(made.load(std::memory_order_relaxed));
+  }
+  for (const Piece& part : parts)
+    if (part.end.errNo) return fail(readFailure(part.end.errNo));
+
+  // The pieces' lines in file order, and the end line with the length read.
+  std::vector<std::string> lines;
+  lines.reserve(count);
+  for (Piece& part : parts)
+    for (std::string& l : part.lines) lines.push_back(std::move(l));
+  lines.push_back(IndexEndLine(total));
+
+  // The lookup table of the new lines is built while the index file is
+  // completed; moving the lines into IndexLines keeps their storage, so the
+  // table stays theirs.
+  PidTable table;
+  std::thread tabler;
+  try {
+    tabler = std::thread([&] { table = MakePidTable(lines); });
+  } catch (const std::system_error&) {
+  }
+  if (writable && !writing) writable = writing = w.Open(indexFile, writeErr, /*sync=*/false);
+  const bool written = writing && w.Write(lines.back(), writeErr) && w.Write("\r\n", writeErr) && w.Commit(writeErr);
+  if (tabler.joinable()) tabler.join();
+  if (!written) return fail("Unable to write the index file. " + writeErr);
   IndexLines = std::move(lines);
-  IndexLinesChanged();
-  BuildPidTable();
-  struct stat written{};
-  IndexLinesTime = ::stat(indexFile.c_str(), &written) == 0 ? ModifiedNs(written) : 0;
+  if (table.data == IndexLines.data() && table.size == IndexLines.size()) g_pids = std::move(table);
+  else BuildPidTable();
+  struct stat madeAt{};
+  IndexLinesTime = ::stat(indexFile.c_str(), &madeAt) == 0 ? ModifiedNs(madeAt) : 0;
   if (progress) progress->Hide();
   return true;
 }

@@ -222,8 +222,15 @@ std::unordered_set<std::string> PictureNames(const std::string& folder);
 // Returns false on failure with errMsg set (also shown through progress->Message
 // titled "Create Mark Index", critical icon). A file of kMaxDatFileSize bytes or
 // more is refused. On failure IndexLines and the index file are unchanged.
+// A file of a few MB or more is scanned in pieces on Parallel::DefaultThreads()
+// threads (the file split at start lines); the bar is then moved from the
+// calling thread. Every number of pieces gives the same index.
 bool CreateIndex(const std::string& datFile, const std::string& indexFile, std::string& errMsg,
                  Progress* progress = nullptr);
+// The same in the given number of pieces, whatever the file's size (1: one
+// thread, the calling one; 0: as CreateIndex chooses).
+bool CreateIndex(const std::string& datFile, const std::string& indexFile, std::string& errMsg, Progress* progress,
+                 unsigned pieces);
 // The same, for callers that only need the message shown.
 inline void CreateIndex(const std::string& datFile, const std::string& indexFile,
                         Progress* progress = nullptr) {

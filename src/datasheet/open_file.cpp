@@ -1,6 +1,7 @@
 // The open datasheet file's vocabulary (see open_file.h).
 #include "datasheet/open_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -8,7 +9,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "common/cr_scan.h"
 #include "common/get_dir.h"
+#include "common/parallel.h"
 #include "common/text.h"
 #include "datasheet/mark_index.h"
 
@@ -75,10 +78,14 @@ IndexCheck CheckIndex(const std::vector<std::string>& lines, std::int64_t indexT
 namespace {
 
 // The line-end and start-line scan of CheckDatFile over a stream of bytes.
-// Line ends are found with memchr, and the bytes between them are looked at
-// only as far as their first text, so the scan runs near the speed of reading.
+// Line ends are found 64 bytes at a time, and the bytes between them are looked
+// at only as far as their first text, so the scan runs near the speed of reading.
 class DatFileScan {
  public:
+  // A scan from position start of the file: its first byte, or the byte after
+  // a CR LF.
+  explicit DatFileScan(std::uint64_t start = 0) : pos_(start), begin_(start) {}
+
   void Feed(const char* d, std::size_t n) {
     std::size_t i = 0;
     if (n > 0 && afterCr_) {
@@ -86,15 +93,11 @@ class DatFileScan {
       if (d[0] == '\n') i = 1;  // the LF of a CR LF pair
       AfterCr(d[0]);
     }
-    const char* cr = Find(d, i, n, '\r');
-    const char* lf = Find(d, i, n, '\n');
-    for (;;) {
-      const char* e = !cr ? lf : !lf ? cr : std::min(cr, lf);
-      const std::size_t end = e ? static_cast<std::size_t>(e - d) : n;
+    Text::ForEachCrOrLfUntil(d, i, n, [&](std::size_t end) {
+      if (end < i) return true;  // the LF of a CR LF pair, taken with its CR
       Bytes(d + i, end - i);
-      if (!e) break;
       i = end + 1;
-      if (*e == '\r') {
+      if (d[end] == '\r') {
         crText_ = text_;
         crAt_ = pos_ + end;
         text_ = false;
@@ -105,20 +108,20 @@ class DatFileScan {
           AfterCr(d[i]);
           if (d[i] == '\n') ++i;
         }
-        cr = Find(d, i, n, '\r');
-        if (lf && lf < d + i) lf = Find(d, i, n, '\n');
       } else {
         // A LF alone stays inside the line the index build reads; after text
         // it ends a line of text in LF alone.
         if (text_) Lone(pos_ + end, false);
         text_ = false;
         Head('\n');
-        lf = Find(d, i, n, '\n');
       }
-    }
+      return true;
+    });
+    if (i < n) Bytes(d + i, n - i);
     pos_ += n;
   }
-  std::uint64_t Size() const { return pos_; }
+  // Bytes scanned.
+  std::uint64_t Size() const { return pos_ - begin_; }
   bool StartFound() const { return startFound_; }
   // Lines of text that end in CR LF, and in LF or CR alone.
   std::uint64_t CrLfLines() const { return crLf_; }
@@ -128,9 +131,6 @@ class DatFileScan {
   std::uint64_t FirstLone() const { return firstLone_; }
 
  private:
-  static const char* Find(const char* d, std::size_t i, std::size_t n, char c) {
-    return i < n ? static_cast<const char*>(std::memchr(d + i, c, n - i)) : nullptr;
-  }
   void Head(char c) {
     if (headLen_ >= 7) return;
     head_[headLen_++] = c;
@@ -153,7 +153,7 @@ class DatFileScan {
     ++(cr ? loneCr_ : loneLf_);
   }
 
-  std::uint64_t pos_ = 0, crAt_ = 0, crLf_ = 0, loneLf_ = 0, loneCr_ = 0, firstLone_ = 0;
+  std::uint64_t pos_ = 0, begin_ = 0, crAt_ = 0, crLf_ = 0, loneLf_ = 0, loneCr_ = 0, firstLone_ = 0;
   bool afterCr_ = false, crText_ = false, text_ = false, startFound_ = false;
   char head_[7] = {};
   int headLen_ = 0;
@@ -161,41 +161,162 @@ class DatFileScan {
 
 }  // namespace
 
-DatFileKind CheckDatFile(const std::string& path, std::string& errMsg) {
+namespace {
+
+// Files below this size are checked on one thread; a larger one in pieces of
+// about kPieceBytes (at least one per thread).
+constexpr std::uint64_t kParallelFrom = 4u << 20;
+constexpr std::uint64_t kPieceBytes = 16u << 20;
+constexpr std::uint64_t kMaxPieces = 1024;
+constexpr std::size_t kBlock = 1 << 18;
+constexpr std::uint64_t kNone = ~std::uint64_t{0};
+
+bool ReadBlock(int fd, char* buf, std::size_t n, std::uint64_t at, std::size_t& got) {
+  got = 0;
+  while (got < n) {
+    const ssize_t r = ::pread(fd, buf + got, n - got, static_cast<off_t>(at + got));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  return true;
+}
+
+// The position after the first CR LF that ends at or after from (from > 0) and
+// before to, or kNone. A scan that begins there begins as the scan of the
+// whole file stands there: after a line end, with nothing pending. Read in
+// small blocks at first: a line end is usually near.
+bool PieceStart(int fd, std::uint64_t from, std::uint64_t to, std::uint64_t& found) {
+  found = kNone;
+  std::vector<char> buf(kBlock + 1);
+  std::size_t block = 4096;
+  for (std::uint64_t at = from - std::min<std::uint64_t>(from, 2); at + 2 <= to; at += block, block = kBlock) {
+    std::size_t n = 0;
+    if (!ReadBlock(fd, buf.data(), block + 1, at, n)) return false;
+    const std::size_t last = std::min(n, block + 1);  // a CR at block - 1 pairs with the byte after
+    for (std::size_t i = 0; i + 1 < last;) {
+      const char* cr = static_cast<const char*>(std::memchr(buf.data() + i, '\r', last - 1 - i));
+      if (!cr) break;
+      i = static_cast<std::size_t>(cr - buf.data());
+      if (buf[i + 1] == '\n') {
+        const std::uint64_t p = at + i + 2;
+        if (p >= to) return true;
+        if (p >= from) {
+          found = p;
+          return true;
+        }
+      }
+      ++i;
+    }
+    if (n < block + 1) return true;
+  }
+  return true;
+}
+
+// Feeds bytes [from, to) of the file (to: kNone for its end) to scan.
+bool ScanRange(int fd, std::uint64_t from, std::uint64_t to, DatFileScan& scan) {
+  std::vector<char> buf(kBlock);
+  for (std::uint64_t at = from; at < to;) {
+    std::size_t n = 0;
+    if (!ReadBlock(fd, buf.data(), static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, to - at)), at, n))
+      return false;
+    if (n == 0) break;
+    scan.Feed(buf.data(), n);
+    at += n;
+  }
+  return true;
+}
+
+}  // namespace
+
+DatFileKind CheckDatFile(const std::string& path, std::string& errMsg) { return CheckDatFile(path, errMsg, 0); }
+
+DatFileKind CheckDatFile(const std::string& path, std::string& errMsg, unsigned pieces) {
   errMsg.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+  struct File {
+    int fd;
+    ~File() {
+      if (fd >= 0) ::close(fd);
+    }
+  } in{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (in.fd < 0) {
     errMsg = "Unable to open " + path + ": " + std::strerror(errno);
     return DatFileKind::Unreadable;
   }
-  DatFileScan scan;
-  std::vector<char> buf(1 << 20);
-  for (;;) {
-    const ssize_t n = ::read(fd, buf.data(), buf.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      errMsg = "Unable to read " + path + ": " + std::strerror(errno);
-      ::close(fd);
+  struct stat st{};
+  const std::uint64_t size = ::fstat(in.fd, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+  if (pieces == 0)
+    pieces = size < kParallelFrom ? 1
+                                  : static_cast<unsigned>(std::clamp<std::uint64_t>(
+                                        size / kPieceBytes, Parallel::DefaultThreads(), kMaxPieces));
+
+  // The file in pieces that begin after a CR LF, each scanned on its own and
+  // taken by the threads in file order; the counts add up to those of one
+  // scan of the whole file.
+  std::vector<std::uint64_t> starts(pieces, kNone);
+  std::vector<int> errNos(pieces, 0);
+  starts[0] = 0;
+  auto boundary = [&](std::size_t k) {
+    return k >= pieces ? kNone : std::max<std::uint64_t>(1, size / pieces * k + size % pieces * k / pieces);
+  };
+  std::vector<DatFileScan> scans(pieces);
+  if (pieces == 1) {
+    if (!ScanRange(in.fd, 0, kNone, scans[0])) errNos[0] = errno;
+  } else {
+    const unsigned threads = std::min(pieces, Parallel::DefaultThreads());
+    Parallel::ForEachInOrder(
+        pieces - 1, threads, pieces,
+        [&](std::size_t k) {
+          if (!PieceStart(in.fd, boundary(k + 1), std::min(boundary(k + 2), size + 1), starts[k + 1]))
+            errNos[k + 1] = errno;
+        },
+        [](std::size_t) { return true; });
+    Parallel::ForEachInOrder(
+        pieces, threads, pieces,
+        [&](std::size_t k) {
+          if (starts[k] == kNone || errNos[k]) return;
+          std::uint64_t end = kNone;
+          for (std::size_t j = k + 1; j < pieces && end == kNone; ++j) end = starts[j];
+          // Scanned in a scan of the thread's own (the pieces' results lie
+          // side by side), then handed over.
+          DatFileScan scan(starts[k]);
+          if (!ScanRange(in.fd, starts[k], end, scan)) errNos[k] = errno;
+          scans[k] = scan;
+        },
+        [&](std::size_t k) { return errNos[k] == 0; });
+  }
+  for (int e : errNos)
+    if (e) {
+      errMsg = "Unable to read " + path + ": " + std::strerror(e);
       return DatFileKind::Unreadable;
     }
-    if (n == 0) break;
-    scan.Feed(buf.data(), static_cast<std::size_t>(n));
+
+  std::uint64_t bytes = 0, crLf = 0, loneLf = 0, loneCr = 0, firstLone = 0;
+  bool startFound = false;
+  for (const DatFileScan& scan : scans) {
+    bytes += scan.Size();
+    startFound = startFound || scan.StartFound();
+    if (loneLf + loneCr == 0) firstLone = scan.FirstLone();
+    crLf += scan.CrLfLines();
+    loneLf += scan.LoneLfLines();
+    loneCr += scan.LoneCrLines();
   }
-  ::close(fd);
-  if (scan.Size() == 0) return DatFileKind::Empty;
-  if (!scan.StartFound()) {
+  if (bytes == 0) return DatFileKind::Empty;
+  if (!startFound) {
     errMsg = "No datasheet was found in " + path + ": it is not a datasheet file.";
     return DatFileKind::NoDatasheet;
   }
   // A line feed here and there inside the text is stray (compressing removes
   // it); a file whose lines of text end in LF or CR alone at least as often as
   // in CR LF is no datasheet file.
-  const std::uint64_t lone = scan.LoneLfLines() + scan.LoneCrLines();
-  if (lone > 0 && lone >= scan.CrLfLines()) {
-    const bool cr = scan.LoneCrLines() > scan.LoneLfLines();
+  const std::uint64_t lone = loneLf + loneCr;
+  if (lone > 0 && lone >= crLf) {
+    const bool cr = loneCr > loneLf;
     errMsg = "The lines of " + path + " end in " + (cr ? "CR" : "LF") + " alone (" + std::to_string(lone) + " of " +
-             std::to_string(lone + scan.CrLfLines()) + " lines, the first at byte " +
-             std::to_string(scan.FirstLone() + 1) +
+             std::to_string(lone + crLf) + " lines, the first at byte " + std::to_string(firstLone + 1) +
              "), but datasheet files end their lines with CR LF: it is not taken for a datasheet file.";
     return DatFileKind::NotCrLf;
   }

@@ -103,8 +103,13 @@ inline bool IndexIsCurrent(const std::vector<std::string>& lines, std::int64_t i
 //                a line of its own, such as blanking the last datasheet leaves.
 //   Unreadable   the file cannot be opened or read.
 // errMsg names the file and says what is wrong (empty for the first two).
+// A file of a few MB or more is read in pieces on Parallel::DefaultThreads()
+// threads; the verdict and the text are those of one reading of the whole file.
 enum class DatFileKind { Empty, Datasheets, NoDatasheet, NotCrLf, Unreadable };
 DatFileKind CheckDatFile(const std::string& path, std::string& errMsg);
+// The same in the given number of pieces whatever the file's size (1: on the
+// calling thread; 0: as CheckDatFile chooses).
+DatFileKind CheckDatFile(const std::string& path, std::string& errMsg, unsigned pieces);
 // Empty or Datasheets.
 inline bool IsDatasheetFile(const std::string& path, std::string& errMsg) {
   const DatFileKind k = CheckDatFile(path, errMsg);
