@@ -1,5 +1,5 @@
-// Throughput of the grid projections against PROJ's C API on the same
-// positions in the same run: transverse Mercator (UTM zone 18) and Lambert
+// Throughput of the grid projections (with the zone's constants derived once)
+// against PROJ's C API on the same positions in the same run: transverse Mercator (UTM zone 18) and Lambert
 // conformal conic (Maryland). PROJ runs both its default exact transverse
 // Mercator and its series form (+approx), the counterpart of the program's
 // series. Compare items_per_second of each pair.
@@ -70,14 +70,15 @@ void RunProgram(benchmark::State& state, bool Lambert) {
     std::int16_t zone = 18;
     modZoneProj::MakeUtmZoneRec(rec, pts[0].lonWest, zone);
   }
+  // The zone's constants derived once, as the export and the plot files use
+  // them for all their points.
+  const modZoneProj::ZoneConstants zone = modZoneProj::MakeZoneConstants(rec, Geodesy::ConfiguredEllipsoid());
   double sum = 0;
+  std::string err;
   for (auto _ : state) {
     for (const Position& p : pts) {
       double n = 0, e = 0, c = 0, k = 0;
-      if (Lambert)
-        modZoneProj::LambertToGrid(rec, p.lat, p.lonWest, n, e, c, k);
-      else
-        modZoneProj::TMToGrid(rec, p.lat, p.lonWest, n, e, c, k);
+      modZoneProj::ToGrid(zone, p.lat, p.lonWest, n, e, c, k, err);
       sum += n + e;
     }
   }

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "common/config.h"
+#include "geodesy/ellipsoid.h"
 
 namespace GeoChecks {
 
@@ -16,11 +16,7 @@ inline const char* const kOutsideProjection =
     "The position is outside the area where the projection is defined";
 
 // True when the configured ellipsoid can be computed with.
-inline bool EllipsoidUsable() {
-  const double a = Config::EllipsoidA, e2 = Config::EllipsoidE2, ep2 = Config::EllipsoidEp2;
-  return std::isfinite(a) && a > 0.0 && std::isfinite(e2) && e2 >= 0.0 && e2 < 1.0 &&
-         std::isfinite(ep2) && ep2 >= 0.0;
-}
+inline bool EllipsoidUsable() { return Geodesy::ConfiguredEllipsoid().Usable(); }
 
 // True when every value is finite (neither NaN nor infinite).
 inline bool AllFinite(std::initializer_list<double> Values) {

@@ -145,14 +145,14 @@ void GeoInverse(double Lat1, double Lon1, double Lat2, double Lon2, double& Azim
   if (!err.empty()) ReportFailure("Geographic Inverse", err, false);
 }
 
-void GeoToXYZ(double Lat, double Lon, double Height, double& X, double& Y, double& Z,
+void GeoToXYZ(const Geodesy::Ellipsoid& Ell, double Lat, double Lon, double Height, double& X, double& Y, double& Z,
               std::string& ErrMsg) {
   ErrMsg.clear();
-  if (!GeoChecks::EllipsoidUsable()) {
+  if (!Ell.Usable()) {
     ErrMsg = GeoChecks::kNoEllipsoid;
     return;
   }
-  const double a = Config::EllipsoidA, e2 = Config::EllipsoidE2;
+  const double a = Ell.A, e2 = Ell.E2;
   const double s = std::sin(Lat), c = std::cos(Lat);
   const double N = a / std::sqrt(1 - e2 * s * s);
   const double x = (N + Height) * c * std::cos(Lon);
@@ -165,6 +165,11 @@ void GeoToXYZ(double Lat, double Lon, double Height, double& X, double& Y, doubl
   X = x;
   Y = y;
   Z = z;
+}
+
+void GeoToXYZ(double Lat, double Lon, double Height, double& X, double& Y, double& Z,
+              std::string& ErrMsg) {
+  GeoToXYZ(Geodesy::ConfiguredEllipsoid(), Lat, Lon, Height, X, Y, Z, ErrMsg);
 }
 
 void GeoToXYZ(double Lat, double Lon, double Height, double& X, double& Y, double& Z) {

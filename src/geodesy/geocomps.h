@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "geodesy/ellipsoid.h"
+
 namespace GeoComps {
 
 // How a routine that catches its own failure shows it. The window layer installs
@@ -53,5 +55,8 @@ void GeoInverse(double Lat1, double Lon1, double Lat2, double Lon2, double& Azim
 void GeoToXYZ(double Lat, double Lon, double Height, double& X, double& Y, double& Z,
               std::string& ErrMsg);
 void GeoToXYZ(double Lat, double Lon, double Height, double& X, double& Y, double& Z);
+// The same on a given ellipsoid.
+void GeoToXYZ(const Geodesy::Ellipsoid& Ell, double Lat, double Lon, double Height, double& X, double& Y, double& Z,
+              std::string& ErrMsg);
 
 }  // namespace GeoComps

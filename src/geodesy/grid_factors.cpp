@@ -1,7 +1,6 @@
 // Elevation factor and combined grid factor.
 #include <cmath>
 
-#include "common/config.h"
 #include "geodesy/calcs.h"
 #include "geodesy/geo_checks.h"
 #include "geodesy/geocomps.h"
@@ -15,10 +14,10 @@ namespace {
 constexpr int kErrInvalidArgument = 5;
 constexpr int kErrDivisionByZero = 11;
 
-int ElevFactorFailure(double Lat, double Height, double& ElevFact, double GridScale,
+int ElevFactorFailure(const Geodesy::Ellipsoid& Ell, double Lat, double Height, double& ElevFact, double GridScale,
                       double& CombFactor, std::string& ErrMsg) {
   ErrMsg.clear();
-  const double a = Config::EllipsoidA, e2 = Config::EllipsoidE2;
+  const double a = Ell.A, e2 = Ell.E2;
   const double s = std::sin(Lat);
   const double w2 = 1 - e2 * s * s;
   if (!(w2 > 0) || !std::isfinite(a) || !std::isfinite(Lat) || !std::isfinite(Height)) {
@@ -54,15 +53,21 @@ int ElevFactorFailure(double Lat, double Height, double& ElevFact, double GridSc
 
 }  // namespace
 
+void ElevFactor(const Geodesy::Ellipsoid& Ell, double Lat, double Height, double& ElevFact, double GridScale,
+                double& CombFactor, std::string& ErrMsg) {
+  ElevFactorFailure(Ell, Lat, Height, ElevFact, GridScale, CombFactor, ErrMsg);
+}
+
 void ElevFactor(double Lat, double Height, double& ElevFact, double GridScale,
                 double& CombFactor, std::string& ErrMsg) {
-  ElevFactorFailure(Lat, Height, ElevFact, GridScale, CombFactor, ErrMsg);
+  ElevFactorFailure(Geodesy::ConfiguredEllipsoid(), Lat, Height, ElevFact, GridScale, CombFactor, ErrMsg);
 }
 
 void ElevFactor(double Lat, double Height, double& ElevFact, double GridScale,
                 double& CombFactor) {
   std::string err;
-  const int number = ElevFactorFailure(Lat, Height, ElevFact, GridScale, CombFactor, err);
+  const int number =
+      ElevFactorFailure(Geodesy::ConfiguredEllipsoid(), Lat, Height, ElevFact, GridScale, CombFactor, err);
   if (number != 0) GeoComps::ReportFailure("Error:" + std::to_string(number), err, true);
 }
 

@@ -10,6 +10,7 @@
 #include "common/text.h"
 #include "geodesy/calcs.h"
 #include "geodesy/geo_checks.h"
+#include "geodesy/projection_parts.h"
 #include "geodesy/zone_proj.h"
 
 namespace modZoneProj {
@@ -17,34 +18,40 @@ namespace modZoneProj {
 // Longitude of origin of the oblique Mercator zones, degrees west.
 constexpr double kObliqueLon0Deg = 101.51383956;
 
-void ObliqueToGrid(const ZoneRecord& Rec, double Lat, double Lon, double& North, double& East,
-                   double& Conv, double& Scale, std::string& ErrMsg) {
-  ErrMsg.clear();
-  if (Rec.size() < 226 || Rec.compare(224, 2, "OM") != 0) return;
-  if (!GeoChecks::EllipsoidUsable()) {
-    ErrMsg = GeoChecks::kNoEllipsoid;
+void Parts::MakeOblique(const ZoneRecord& Rec, ZoneConstants& z) {
+  z.Usable = false;
+  z.Err.clear();
+  if (!z.Ell.Usable()) {
+    z.Err = GeoChecks::kNoEllipsoid;
     return;
   }
-  const double B = Text::Val(Text::Mid(Rec, 19, 14));
-  const double C = Text::Val(Text::Mid(Rec, 34, 14));
-  const double A = Text::Val(Text::Mid(Rec, 49, 13));
-  const double D = Text::Val(Text::Mid(Rec, 63, 15));
-  const double F = Text::Val(Text::Mid(Rec, 79, 14));
-  const double G = Text::Val(Text::Mid(Rec, 94, 14));
-  const double Nc = Text::Val(Text::Mid(Rec, 123, 13));
-  const double Ec = Text::Val(Text::Mid(Rec, 137, 12));
-  const double alpha = Text::Val(Text::Mid(Rec, 150, 18));
-  if (A == 0 || F == 0) {
-    ErrMsg = "Oblique Mercator zone " + Text::Trim(Text::Left(Rec, 10)) +
-             ": the constants A and F must not be 0";
+  z.B = Text::Val(Text::Mid(Rec, 19, 14));
+  z.C = Text::Val(Text::Mid(Rec, 34, 14));
+  z.A = Text::Val(Text::Mid(Rec, 49, 13));
+  z.D = Text::Val(Text::Mid(Rec, 63, 15));
+  z.F = Text::Val(Text::Mid(Rec, 79, 14));
+  z.G = Text::Val(Text::Mid(Rec, 94, 14));
+  z.Nc = Text::Val(Text::Mid(Rec, 123, 13));
+  z.Ec = Text::Val(Text::Mid(Rec, 137, 12));
+  z.alpha = Text::Val(Text::Mid(Rec, 150, 18));
+  if (z.A == 0 || z.F == 0) {
+    z.Err = "Oblique Mercator zone " + Text::Trim(Text::Left(Rec, 10)) + ": the constants A and F must not be 0";
     return;
   }
-  const double e2 = Config::EllipsoidE2;
-  const double lambda0 = Calcs::DegToRad(kObliqueLon0Deg);
+  z.e = std::sqrt(z.Ell.E2);
+  z.obliqueLon0 = Calcs::DegToRad(kObliqueLon0Deg);
+  z.Usable = true;
+}
+
+void Parts::ObliqueGrid(const ZoneConstants& z, double Lat, double Lon, double& North, double& East, double& Conv,
+                        double& Scale, std::string& ErrMsg) {
+  const double B = z.B, C = z.C, A = z.A, D = z.D, F = z.F, G = z.G, Nc = z.Nc, Ec = z.Ec, alpha = z.alpha;
+  const double e2 = z.Ell.E2;
+  const double lambda0 = z.obliqueLon0;
 
   const double Lw = (Lon - lambda0) * B;
   const double s = std::sin(Lat);
-  const double Q = IsoLatQ(s);  // isometric latitude
+  const double Q = IsoLat(z.e, s);  // isometric latitude
   const double S = Calcs::Sinh(B * Q + C), T = Calcs::Cosh(B * Q + C);
   const double sinLw = std::sin(Lw), cosLw = std::cos(Lw);
   const double u = A * std::atan((F * S - D * sinLw) / cosLw);
@@ -64,6 +71,13 @@ void ObliqueToGrid(const ZoneRecord& Rec, double Lat, double Lon, double& North,
   East = east;
   Conv = conv;
   Scale = scale;
+}
+
+void ObliqueToGrid(const ZoneRecord& Rec, double Lat, double Lon, double& North, double& East,
+                   double& Conv, double& Scale, std::string& ErrMsg) {
+  ErrMsg.clear();
+  if (Rec.size() < 226 || Rec.compare(224, 2, "OM") != 0) return;
+  ToGrid(MakeZoneConstants(Rec, Geodesy::ConfiguredEllipsoid()), Lat, Lon, North, East, Conv, Scale, ErrMsg);
 }
 
 void ObliqueToGrid(const ZoneRecord& Rec, double Lat, double Lon, double& North, double& East,

@@ -10,22 +10,18 @@
 // -0.000000111423, 0.000000000626, V0..V6 = 0.005022893948, 0.000029370625,
 // 0.000000235059, 0.000000002181 to the digits shown.
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
 
 #include "common/config.h"
 #include "common/text.h"
 #include "geodesy/calcs.h"
 #include "geodesy/geo_checks.h"
+#include "geodesy/projection_parts.h"
 #include "geodesy/zone_proj.h"
 
 namespace modZoneProj {
 
 namespace {
-
-struct ArcCoefficients {
-  double r, U0, U2, U4, U6, V0, V2, V4, V6;
-};
 
 // Rectifying radius and the coefficients of the meridional arc S(phi) =
 // r (phi + sin phi cos phi (U0 + U2 c^2 + U4 c^4 + U6 c^6)) and of its inverse
@@ -50,75 +46,46 @@ ArcCoefficients MakeArcCoefficients(double a, double e2) {
   return k;
 }
 
-// Constants of a zone as read from its record, with the ellipsoid they go with.
-// Reading the record's numeric fields costs more than the series themselves, so
-// the last record read is remembered by its full text: any change of the record
-// or of the ellipsoid reads it again, and the results are the same as reading it
-// on every call.
-struct TMZone {
-  std::string Rec;
-  double A = 0, E2 = 0, Ep2 = 0;
-  double lambda0 = 0, k0 = 0, N0 = 0, So = 0, E0 = 0;
-  ArcCoefficients Arc{};
-  std::string Err;  // why the zone cannot be computed, empty when it can
-};
-
-const TMZone& ReadZone(const ZoneRecord& Rec) {
-  static TMZone z;
-  const double a = Config::EllipsoidA, e2 = Config::EllipsoidE2, ep2 = Config::EllipsoidEp2;
-  if (z.A == a && z.E2 == e2 && z.Ep2 == ep2 && z.Rec.size() == Rec.size() &&
-      std::memcmp(z.Rec.data(), Rec.data(), Rec.size()) == 0 && !z.Rec.empty())
-    return z;
-  z.Rec = Rec;
-  z.A = a;
-  z.E2 = e2;
-  z.Ep2 = ep2;
-  z.Err.clear();
-  if (!GeoChecks::EllipsoidUsable()) {
-    z.Err = GeoChecks::kNoEllipsoid;
-    return z;
-  }
-  z.lambda0 = (Text::Val(Text::Mid(Rec, 101, 3)) + Text::Val(Text::Mid(Rec, 105, 2)) / 60) /
-              (180 / Calcs::pi);
-  const double S = Text::Val(Text::Mid(Rec, 19, 12));
-  z.N0 = Text::Val(Text::Mid(Rec, 32, 13));
-  z.So = Text::Val(Text::Mid(Rec, 46, 13));
-  z.E0 = Text::Val(Text::Mid(Rec, 60, 12));
-  z.Arc = MakeArcCoefficients(a, e2);
-  const std::string zoneName = "Transverse Mercator zone " + Text::Trim(Text::Left(Rec, 10));
-  if (S == 0) {
-    z.Err = zoneName + ": the scale denominator is 0";
-    return z;
-  }
-  z.k0 = (S - 1) / S;
-  if (z.k0 <= 0 || !GeoChecks::AllFinite({z.lambda0, z.k0, z.N0, z.So, z.E0})) {
-    z.Err = zoneName + ": the scale denominator must be above 1";
-    return z;
-  }
-  return z;
-}
-
 bool IsTM(const ZoneRecord& Rec) {
   return Rec.size() >= 226 && (Rec.compare(224, 2, "TM") == 0 || Rec.compare(224, 2, "UT") == 0);
 }
 
 }  // namespace
 
-void TMToGrid(const ZoneRecord& Rec, double Lat, double Lon, double& North, double& East,
-              double& Conv, double& Scale, std::string& ErrMsg) {
-  ErrMsg.clear();
-  if (!IsTM(Rec)) return;
-  const TMZone& z = ReadZone(Rec);
-  if (!z.Err.empty()) {
-    ErrMsg = z.Err;
+void Parts::MakeTM(const ZoneRecord& Rec, ZoneConstants& z) {
+  z.Usable = false;
+  z.Err.clear();
+  if (!z.Ell.Usable()) {
+    z.Err = GeoChecks::kNoEllipsoid;
     return;
   }
+  z.lambda0 = (Text::Val(Text::Mid(Rec, 101, 3)) + Text::Val(Text::Mid(Rec, 105, 2)) / 60) / (180 / Calcs::pi);
+  const double S = Text::Val(Text::Mid(Rec, 19, 12));
+  z.N0 = Text::Val(Text::Mid(Rec, 32, 13));
+  z.So = Text::Val(Text::Mid(Rec, 46, 13));
+  z.E0 = Text::Val(Text::Mid(Rec, 60, 12));
+  z.Arc = MakeArcCoefficients(z.Ell.A, z.Ell.E2);
+  const std::string zoneName = "Transverse Mercator zone " + Text::Trim(Text::Left(Rec, 10));
+  if (S == 0) {
+    z.Err = zoneName + ": the scale denominator is 0";
+    return;
+  }
+  z.k0 = (S - 1) / S;
+  if (z.k0 <= 0 || !GeoChecks::AllFinite({z.lambda0, z.k0, z.N0, z.So, z.E0})) {
+    z.Err = zoneName + ": the scale denominator must be above 1";
+    return;
+  }
+  z.Usable = true;
+}
+
+void Parts::TMGrid(const ZoneConstants& z, double Lat, double Lon, double& North, double& East, double& Conv,
+                   double& Scale, std::string& ErrMsg) {
   if (!(std::abs(Lat) < Calcs::HalfPi)) {
     ErrMsg = GeoChecks::kOutsideProjection;
     return;
   }
   const ArcCoefficients& k = z.Arc;
-  const double a = z.A, e2 = z.E2, ep2 = z.Ep2, k0 = z.k0;
+  const double a = z.Ell.A, e2 = z.Ell.E2, ep2 = z.Ell.Ep2, k0 = z.k0;
 
   const double c = std::cos(Lat), s = std::sin(Lat), t = s / c;
   const double c2 = c * c, t2 = t * t, t4 = t2 * t2, t6 = t4 * t2;
@@ -152,23 +119,23 @@ void TMToGrid(const ZoneRecord& Rec, double Lat, double Lon, double& North, doub
 }
 
 void TMToGrid(const ZoneRecord& Rec, double Lat, double Lon, double& North, double& East,
+              double& Conv, double& Scale, std::string& ErrMsg) {
+  ErrMsg.clear();
+  if (!IsTM(Rec)) return;
+  ToGrid(MakeZoneConstants(Rec, Geodesy::ConfiguredEllipsoid()), Lat, Lon, North, East, Conv, Scale, ErrMsg);
+}
+
+void TMToGrid(const ZoneRecord& Rec, double Lat, double Lon, double& North, double& East,
               double& Conv, double& Scale) {
   std::string err;
   TMToGrid(Rec, Lat, Lon, North, East, Conv, Scale, err);
   if (!err.empty()) throw std::domain_error(err);
 }
 
-void TMToGeo(const ZoneRecord& Rec, double& Lat, double& Lon, double North, double East,
-             double& Conv, double& Scale, std::string& ErrMsg) {
-  ErrMsg.clear();
-  if (!IsTM(Rec)) return;
-  const TMZone& z = ReadZone(Rec);
-  if (!z.Err.empty()) {
-    ErrMsg = z.Err;
-    return;
-  }
+void Parts::TMGeo(const ZoneConstants& z, double& Lat, double& Lon, double North, double East, double& Conv,
+                  double& Scale, std::string& ErrMsg) {
   const ArcCoefficients& k = z.Arc;
-  const double a = z.A, e2 = z.E2, ep2 = z.Ep2, k0 = z.k0;
+  const double a = z.Ell.A, e2 = z.Ell.E2, ep2 = z.Ell.Ep2, k0 = z.k0;
 
   const double Ep = East - z.E0;
   const double w = (North - z.N0 + z.So) / (k0 * k.r);
@@ -203,6 +170,13 @@ void TMToGeo(const ZoneRecord& Rec, double& Lat, double& Lon, double North, doub
   Lon = lon;
   Conv = conv;
   Scale = scale;
+}
+
+void TMToGeo(const ZoneRecord& Rec, double& Lat, double& Lon, double North, double East,
+             double& Conv, double& Scale, std::string& ErrMsg) {
+  ErrMsg.clear();
+  if (!IsTM(Rec)) return;
+  TMToGeo(MakeZoneConstants(Rec, Geodesy::ConfiguredEllipsoid()), Lat, Lon, North, East, Conv, Scale, ErrMsg);
 }
 
 void TMToGeo(const ZoneRecord& Rec, double& Lat, double& Lon, double North, double East,

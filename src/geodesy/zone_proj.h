@@ -29,6 +29,8 @@
 #include <cstdint>
 #include <string>
 
+#include "geodesy/ellipsoid.h"
+
 namespace modZoneProj {
 
 using ZoneRecord = std::string;
@@ -56,8 +58,56 @@ void MakeUtmZoneRec(ZoneRecord& Rec, double Lon, std::int16_t& Zone);
 // Isometric latitude of X = sin(latitude) on the configured ellipsoid.
 double IsoLatQ(double X);
 
+// ---------------------------------------------------------------------------
+// A zone's projection constants as a value. Derived once from the zone record
+// and an ellipsoid, they read nothing else: any number of threads may project
+// with one, and the results are those of the record forms below (which derive
+// the constants at each call, Lambert from LambertCache).
+
+// Coefficients of the meridional arc of the transverse Mercator series and its
+// inverse (transverse_mercator.cpp).
+struct ArcCoefficients {
+  double r = 0, U0 = 0, U2 = 0, U4 = 0, U6 = 0, V0 = 0, V2 = 0, V4 = 0, V6 = 0;
+};
+
+struct ZoneConstants {
+  // By the record's type: "LC" Lambert, "TM" and "UT" transverse Mercator,
+  // "OM" oblique Mercator; any other record projects nothing.
+  enum class Kind { None, Lambert, TransverseMercator, Oblique };
+  Kind Type = Kind::None;
+  // The zone can be computed. When it cannot, Err says why, except for a
+  // Lambert zone whose parallels are missing (no result and no message).
+  bool Usable = false;
+  std::string Err;
+  Geodesy::Ellipsoid Ell;
+  double e = 0;  // the first eccentricity, sqrt(Ell.E2)
+  // Lambert: central meridian, false easting, northing of the base parallel,
+  // the cone's constants.
+  double lambda0 = 0, E0 = 0, Nb = 0, K = 0, Rb = 0, sinPhi0 = 0;
+  // Transverse Mercator (lambda0 and E0 as above): scale on the central
+  // meridian, false northing, scaled arc of the origin, the arc's series.
+  double k0 = 0, N0 = 0, So = 0;
+  ArcCoefficients Arc;
+  // Oblique Mercator: the record's constants and the longitude of origin.
+  double B = 0, C = 0, A = 0, D = 0, F = 0, G = 0, Nc = 0, Ec = 0, alpha = 0, obliqueLon0 = 0;
+};
+
+// The constants of Rec's zone on the ellipsoid Ell.
+ZoneConstants MakeZoneConstants(const ZoneRecord& Rec, const Geodesy::Ellipsoid& Ell);
+
+// The grid values of a position in the zone, as LambertToGrid, TMToGrid or
+// ObliqueToGrid give them for its record: every output is left as it was for a
+// zone of no type, and for one that cannot be computed (then with its Err).
+void ToGrid(const ZoneConstants& Zone, double Lat, double Lon, double& North, double& East, double& Conv,
+            double& Scale, std::string& ErrMsg);
+// The inverse, as TMToGeo gives it (transverse Mercator zones only).
+void TMToGeo(const ZoneConstants& Zone, double& Lat, double& Lon, double North, double East, double& Conv,
+             double& Scale, std::string& ErrMsg);
+
 // Lambert conformal conic, "LC" records. The zone's constants are derived once
-// and kept until a record with another zone number arrives.
+// and kept in the program-wide LambertCache until a record with another zone
+// number arrives (the calling thread's form: a long computation on threads
+// uses ZoneConstants).
 void LambertToGrid(const ZoneRecord& Rec, double Lat, double Lon, double& North, double& East,
                    double& Conv, double& Scale, std::string& ErrMsg);
 void LambertToGrid(const ZoneRecord& Rec, double Lat, double Lon, double& North, double& East,
@@ -89,5 +139,8 @@ void ElevFactor(double Lat, double Height, double& ElevFact, double GridScale,
                 double& CombFactor, std::string& ErrMsg);
 void ElevFactor(double Lat, double Height, double& ElevFact, double GridScale,
                 double& CombFactor);
+// The same on a given ellipsoid.
+void ElevFactor(const Geodesy::Ellipsoid& Ell, double Lat, double Height, double& ElevFact, double GridScale,
+                double& CombFactor, std::string& ErrMsg);
 
 }  // namespace modZoneProj

@@ -73,13 +73,15 @@ bool MakePlotFiles(const PlotFilePaths& paths, PlotZone& zone, std::string& ErrM
   if (!ReadWhole(paths.IndexFile, "the index file", index, ErrMsg)) return false;
   if (!ReadWhole(paths.TownsFile, "the towns list", towns, ErrMsg)) return false;
 
+  // One zone for every point: its constants are derived once.
+  const modZoneProj::ZoneConstants grid = modZoneProj::MakeZoneConstants(z.Rec, Geodesy::ConfiguredEllipsoid());
   std::string coords;
   long counter = 0;
   for (const std::string& line : Text::SplitLines(index)) {
     const double lat = LineLatitude(line), lon = LineLongitude(line);
     if (lat == 0 || lon == 0) continue;  // no position, and the end line
     double north = 0, east = 0, conv = 0, scale = 0;
-    modZoneProj::TMToGrid(z.Rec, Calcs::DegToRad(lat), Calcs::DegToRad(lon), north, east, conv, scale, ErrMsg);
+    modZoneProj::ToGrid(grid, Calcs::DegToRad(lat), Calcs::DegToRad(lon), north, east, conv, scale, ErrMsg);
     if (!ErrMsg.empty()) return false;
     coords += UtmCoordsLine(++counter, north, east, line);
     coords += "\r\n";
@@ -91,7 +93,7 @@ bool MakePlotFiles(const PlotFilePaths& paths, PlotZone& zone, std::string& ErrM
     const double lon = TownAngle(line, Town::LonDeg, 3, Town::LonMin, Town::LonSec);
     if (!(lat > minLat && lat < maxLat && lon > minLon && lon < maxLon)) continue;
     double north = 0, east = 0, conv = 0, scale = 0;
-    modZoneProj::TMToGrid(z.Rec, Calcs::DegToRad(lat), Calcs::DegToRad(lon), north, east, conv, scale, ErrMsg);
+    modZoneProj::ToGrid(grid, Calcs::DegToRad(lat), Calcs::DegToRad(lon), north, east, conv, scale, ErrMsg);
     if (!ErrMsg.empty()) return false;
     cities += "     " + Metres(north) + " " + Metres(east) + " " +
               Text::Trim(Text::Mid(line, Town::Name, Town::NameLen)) + "\r\n";

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <thread>
+#include <vector>
 
 #include "common/text.h"
 #include "core/fixture_path.h"
@@ -356,6 +358,70 @@ TEST_F(ProjectionTest, UtmCentralMeridianAndEquator) {
   TMToGrid(rec, Rad(40), Rad(76), n, e, c, k);  // west of the central meridian
   EXPECT_LT(c, 0.0);
   EXPECT_LT(e, 500000.0);
+}
+
+}  // namespace
+
+namespace {
+
+// Zone constants as values give exactly what the record forms give, for every
+// shipped zone, UTM and the records that fail, and several threads projecting
+// with one value agree with one thread.
+TEST_F(ProjectionTest, ZoneConstantsGiveTheRecordFormsValuesOnAnyThread) {
+  auto zones = ShippedZones();
+  zones["UT18"] = UtmRecord(75);
+  zones["bad LC"] = LambertRecord("7201", "090:00", 600000, 0, "40:00", "40:00", "39:00");
+  zones["no parallels"] = LambertRecord("7202", "090:00", 600000, 0, "40:00", "     ", "39:00");
+  const Geodesy::Ellipsoid ell = Geodesy::ConfiguredEllipsoid();
+  struct Result {
+    double n = 1, e = 2, c = 3, k = 4;
+    std::string err;
+    bool operator==(const Result&) const = default;
+  };
+  auto byRecord = [](const std::string& rec, double lat, double lon) {
+    Result r;
+    const std::string type = rec.size() >= 226 ? rec.substr(224, 2) : "";
+    if (type == "LC") LambertToGrid(rec, lat, lon, r.n, r.e, r.c, r.k, r.err);
+    else if (type == "OM") ObliqueToGrid(rec, lat, lon, r.n, r.e, r.c, r.k, r.err);
+    else TMToGrid(rec, lat, lon, r.n, r.e, r.c, r.k, r.err);
+    return r;
+  };
+  auto byValue = [](const ZoneConstants& z, double lat, double lon) {
+    Result r;
+    ToGrid(z, lat, lon, r.n, r.e, r.c, r.k, r.err);
+    return r;
+  };
+  const std::vector<std::pair<double, double>> positions = {
+      {Rad(38.5), Rad(77)}, {Rad(45.25), Rad(110.5)}, {Rad(21), Rad(157.8)}, {Rad(89.999), Rad(90)}, {Rad(90), Rad(0)}};
+  std::map<std::string, std::vector<Result>> expected;
+  for (const auto& [code, rec] : zones) {
+    const ZoneConstants z = MakeZoneConstants(rec, ell);
+    for (const auto& [lat, lon] : positions) {
+      const Result want = byRecord(rec, lat, lon);
+      EXPECT_EQ(byValue(z, lat, lon), want) << code << " " << Deg(lat);
+      expected[code].push_back(want);
+    }
+    if (rec.substr(224, 2) == "TM" || rec.substr(224, 2) == "UT") {
+      Result a, b;
+      TMToGeo(rec, a.n, a.e, 4300000, 350000, a.c, a.k, a.err);
+      TMToGeo(z, b.n, b.e, 4300000, 350000, b.c, b.k, b.err);
+      EXPECT_EQ(a, b) << code;
+    }
+  }
+  std::vector<ZoneConstants> values;
+  for (const auto& [code, rec] : zones) values.push_back(MakeZoneConstants(rec, ell));
+  std::vector<std::map<std::string, std::vector<Result>>> got(4);
+  std::vector<std::thread> threads;
+  for (auto& g : got)
+    threads.emplace_back([&, out = &g] {
+      std::size_t i = 0;
+      for (const auto& [code, rec] : zones) {
+        for (const auto& [lat, lon] : positions) (*out)[code].push_back(byValue(values[i], lat, lon));
+        ++i;
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  for (const auto& g : got) EXPECT_TRUE(g == expected);
 }
 
 }  // namespace
