@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "common/cr_scan.h"
+#include "common/parallel.h"
 
 namespace Text {
 
@@ -239,6 +240,71 @@ bool ReadFileBytes(const std::string& path, std::string& out) {
   }
   ::close(fd);
   if (!ok) out.clear();
+  return ok;
+}
+
+void FileBytes::Clear() {
+  data_.reset();
+  size_ = 0;
+  whole_.clear();
+}
+
+bool FileBytes::Read(const std::string& path, unsigned pieces) {
+  Clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st{};
+  const std::size_t size =
+      ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  if (size == 0) {
+    ::close(fd);
+    return ReadFileBytes(path, whole_);
+  }
+  constexpr std::size_t kParallelFrom = 4u << 20;
+  if (pieces == 0) pieces = size < kParallelFrom ? 1 : Parallel::DefaultThreads();
+  data_.reset(new char[size]);
+  // Each piece reads its part whole, or up to the end of a file that shrank.
+  std::vector<std::size_t> got(pieces, 0);
+  std::vector<int> errs(pieces, 0);
+  auto boundary = [&](std::size_t k) { return size / pieces * k + size % pieces * k / pieces; };
+  auto readPiece = [&](std::size_t k) {
+    const std::size_t from = boundary(k), to = boundary(k + 1);
+    std::size_t n = 0;
+    while (from + n < to) {
+      const ssize_t r = ::pread(fd, data_.get() + from + n, to - from - n, static_cast<off_t>(from + n));
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) errs[k] = errno;
+      if (r <= 0) break;
+      n += static_cast<std::size_t>(r);
+    }
+    got[k] = n;
+  };
+  if (pieces == 1) readPiece(0);
+  else Parallel::ForEach(pieces, readPiece);
+  bool ok = true;
+  size_ = 0;
+  bool whole = true;
+  for (std::size_t k = 0; k < pieces && whole; ++k) {
+    if (errs[k]) ok = false;
+    size_ += got[k];
+    whole = got[k] == boundary(k + 1) - boundary(k);
+  }
+  // What the file holds beyond the size it had (it grew meanwhile).
+  if (ok && whole) {
+    char buf[1 << 16];
+    for (off_t at = static_cast<off_t>(size);;) {
+      const ssize_t n = ::pread(fd, buf, sizeof buf, at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) ok = false;
+      if (n <= 0) break;
+      if (whole_.empty()) whole_.assign(data_.get(), size_);
+      whole_.append(buf, static_cast<std::size_t>(n));
+      at += n;
+    }
+    if (!whole_.empty()) data_.reset();
+  }
+  ::close(fd);
+  if (!ok) Clear();
   return ok;
 }
 

@@ -2,6 +2,7 @@
 // Byte-text helpers shared by every subsystem. Texts are single-byte Windows-1252
 // kept as std::string; a column is a byte; column numbers are 1-based.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,5 +63,22 @@ std::string JoinLinesCrLf(const std::vector<std::string>& lines);
 
 // Whole-file read as bytes; false (and empty out) when the file cannot be read.
 bool ReadFileBytes(const std::string& path, std::string& out);
+
+// A whole file's bytes held for reading, as ReadFileBytes reads them. The
+// buffer is not filled with zeros first, and a large file (a few MB or more)
+// is read in pieces on Parallel::DefaultThreads() threads, so that reading a
+// whole state costs little more than copying it; pieces: their number (1: on
+// the calling thread), 0 to choose so.
+class FileBytes {
+ public:
+  bool Read(const std::string& path, unsigned pieces = 0);
+  std::string_view View() const { return data_ ? std::string_view(data_.get(), size_) : std::string_view(whole_); }
+  void Clear();
+
+ private:
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+  std::string whole_;  // the bytes when they are not in data_ (a file that grew while read, no regular file)
+};
 
 }  // namespace Text

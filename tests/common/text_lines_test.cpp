@@ -98,6 +98,18 @@ TEST(TextReadFileBytes, WholeFileEmptyFileAndFailures) {
   got = "old";
   EXPECT_FALSE(Text::ReadFileBytes(dir.string(), got));  // a folder is no file to read
   EXPECT_EQ(got, "");
+  // The same read in pieces on threads of their own.
+  for (unsigned pieces : {0u, 1u, 2u, 7u}) {
+    Text::FileBytes whole;
+    EXPECT_TRUE(whole.Read((dir / "big.bin").string(), pieces));
+    EXPECT_EQ(whole.View(), bytes) << pieces;
+    EXPECT_TRUE(whole.Read((dir / "empty.bin").string(), pieces));
+    EXPECT_EQ(whole.View(), "");
+    EXPECT_FALSE(whole.Read((dir / "missing.bin").string(), pieces));
+    EXPECT_EQ(whole.View(), "");
+    EXPECT_FALSE(whole.Read(dir.string(), pieces));
+    EXPECT_EQ(whole.View(), "");
+  }
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }
