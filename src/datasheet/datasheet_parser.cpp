@@ -168,18 +168,15 @@ struct ParseFailure {
   std::string What;
 };
 
-// Text buffers of the working values, emptied at the start of every parse and
-// kept between parses only for their capacity, so that a long export does not
-// allocate them afresh for every datasheet.
-struct Buffers {
-  std::string Desc, Hist, RefText, AzName, JoinBuf[2];
-};
-
-// The working values of one parse.
+// The working values of one parse. Its text buffers (the parser's, emptied
+// here) keep their capacity between parses, so that a long export does not
+// allocate them afresh for every datasheet. Tables: the support tables to look
+// agencies and categories up in; null for the program-wide lookups.
 struct Parse {
-  Parse(DescRecord& rec, bool doPos, bool doMark, bool doDesc, Buffers& b)
-      : R(rec), DoPos(doPos), DoMark(doMark), DoDesc(doDesc), Desc(b.Desc), Hist(b.Hist), RefText(b.RefText),
-        AzName(b.AzName), JoinBuf(b.JoinBuf) {
+  Parse(DescRecord& rec, bool doPos, bool doMark, bool doDesc, DatasheetParser::Buffers& b,
+        const SupportTables* tables)
+      : R(rec), DoPos(doPos), DoMark(doMark), DoDesc(doDesc), Support(tables), Desc(b.Desc), Hist(b.Hist),
+        RefText(b.RefText), AzName(b.AzName), JoinBuf(b.JoinBuf) {
     Desc.clear();
     Hist.clear();
     RefText.clear();
@@ -187,6 +184,7 @@ struct Parse {
   }
   DescRecord& R;
   bool DoPos, DoMark, DoDesc;
+  const SupportTables* Support;
   std::string& Desc;     // description text built so far
   std::string& Hist;     // one 18-character entry per history line
   int Para = 0;          // number of the current description paragraph
@@ -198,7 +196,8 @@ struct Parse {
 
   void Lookup(std::string& code, std::string_view name) {
     std::string err, group;
-    LookupContributor(code, group, name, err);
+    if (Support) Support->LookupContributor(code, group, name, err);
+    else LookupContributor(code, group, name, err);
     if (!err.empty()) throw ParseFailure{err};
   }
 
@@ -340,7 +339,8 @@ struct Parse {
         std::string code = Text::RTrim(Cols(line, 17, 18));
         R.MarkerCode = code;
         std::string cat, err;
-        GetMonumentCategory(code, cat, err);
+        if (Support) Support->GetMonumentCategory(code, cat, err);
+        else GetMonumentCategory(code, cat, err);
         if (!err.empty()) throw ParseFailure{err};
         R.MonCategory = cat;
       }
@@ -357,14 +357,13 @@ struct Parse {
     R.SettingCode = SettingText(v);
   }
 
-  // v formatted "00". Two columns give whole numbers from -9 to 99, whose texts
-  // are made once and kept.
+  // v formatted "00". Two columns give whole numbers from -9 to 99, whose
+  // texts are written directly: two digits, a minus sign before a negative one.
   static std::string SettingText(double v) {
     if (v >= -9 && v <= 99 && !(v == 0 && std::signbit(v))) {
-      static thread_local std::string cache[109];
-      std::string& t = cache[static_cast<int>(v) + 9];
-      if (t.empty()) t = Calcs::Format(v, "00");
-      return t;
+      const int n = static_cast<int>(v);
+      if (n < 0) return {'-', '0', static_cast<char>('0' - n)};
+      return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
     }
     return Calcs::Format(v, "00");
   }
@@ -505,7 +504,7 @@ struct Parse {
               if (DoMark) {
                 R.State = Cols(line, 25, 26);
                 R.County = Cols(line, 28, 47);
-                R.Country = Config::IniCountry;
+                R.Country = Support ? std::string_view(Support->Country) : std::string_view(Config::IniCountry);
               }
             } else if (Key(key, "  SACS   ")) TypeLetter('S');
             break;
@@ -671,7 +670,7 @@ struct Parse {
   // ---- description text ----
   void HeaderRule(std::string_view header, bool recovery) {
     std::string code, year, init, err;
-    ParseRecoveryHeader(header, code, year, init, err);
+    ParseRecoveryHeader(header, code, year, init, err, Support);
     if (!err.empty()) throw ParseFailure{err};
     if (Para < 1 || Hist.size() < static_cast<std::size_t>(Para) * 18) return;
     std::size_t at = static_cast<std::size_t>(Para - 1) * 18;
@@ -710,21 +709,73 @@ inline bool SamePid(std::string_view line, std::string_view pid) {
   return Cols(line, 2, 7) == pid;
 }
 
-// The parse over lines held as texts or as views of one text.
+// The lines of a datasheet text one after the other: held as texts or as views
+// of one text, or found in the text itself as Text::SplitCrLfViews splits it.
 template <class LineT>
-void ParseLines(DescRecord& Rec, std::string_view MarkPid, const std::vector<LineT>& Lines, long StartLine,
-                bool DoPos, bool DoMark, bool DoDesc, std::string& ErrMsg) {
-  static thread_local Buffers buffers;
+class VectorLines {
+ public:
+  VectorLines(const std::vector<LineT>& lines, long start)
+      : lines_(lines), i_(start < 0 ? 0 : static_cast<std::size_t>(start)) {}
+  bool Valid() const { return i_ < lines_.size(); }
+  std::string_view Line() const { return lines_[i_]; }
+  bool HasNext() const { return i_ + 1 < lines_.size(); }
+  std::string_view Next() const { return lines_[i_ + 1]; }
+  void Advance() { ++i_; }
+
+ private:
+  const std::vector<LineT>& lines_;
+  std::size_t i_;
+};
+
+class TextLines {
+ public:
+  TextLines(std::string_view text, std::size_t from) : t_(text), b_(from), valid_(from <= text.size()) {
+    if (valid_) e_ = EndOf(b_);
+  }
+  bool Valid() const { return valid_; }
+  std::string_view Line() const { return t_.substr(b_, e_ - b_); }
+  // Every CR LF has a line after it (the text after the last one, possibly empty).
+  bool HasNext() const { return e_ < t_.size(); }
+  std::string_view Next() {
+    if (nextEnd_ == kUnknown) nextEnd_ = EndOf(e_ + 2);
+    return t_.substr(e_ + 2, nextEnd_ - (e_ + 2));
+  }
+  void Advance() {
+    if (!HasNext()) {
+      valid_ = false;
+      return;
+    }
+    b_ = e_ + 2;
+    e_ = nextEnd_ != kUnknown ? nextEnd_ : EndOf(b_);
+    nextEnd_ = kUnknown;
+  }
+
+ private:
+  static constexpr std::size_t kUnknown = ~std::size_t{0};
+  // The end of the line that begins at b: its CR LF, or the end of the text.
+  std::size_t EndOf(std::size_t b) const {
+    const std::size_t e = t_.find("\r\n", b);
+    return e == std::string_view::npos ? t_.size() : e;
+  }
+  std::string_view t_;
+  std::size_t b_, e_ = 0, nextEnd_ = kUnknown;
+  bool valid_;
+};
+
+// The parse over the lines of a cursor.
+template <class Lines>
+void ParseLines(DescRecord& Rec, std::string_view MarkPid, Lines lines, bool DoPos, bool DoMark, bool DoDesc,
+                std::string& ErrMsg, DatasheetParser::Buffers& buffers, const SupportTables* tables) {
   Rec.RecKind = "R";
   Rec.EpochDate.clear();
   Rec.Reserved74.clear();
   Rec.TypeCodes.clear();
-  Parse p(Rec, DoPos, DoMark, DoDesc, buffers);
+  Parse p(Rec, DoPos, DoMark, DoDesc, buffers, tables);
   bool found = false;
   try {
     std::string_view prev, line;
-    for (std::size_t i = StartLine < 0 ? 0 : static_cast<std::size_t>(StartLine); i < Lines.size(); ++i) {
-      line = Lines[i];
+    for (; lines.Valid(); lines.Advance()) {
+      line = lines.Line();
       if (!SamePid(line, MarkPid)) {
         if (found) break;
       } else {
@@ -735,8 +786,9 @@ void ParseLines(DescRecord& Rec, std::string_view MarkPid, const std::vector<Lin
           p.Keyword(line);
           if (DoPos) {
             std::string_view next;
-            if (i + 1 < Lines.size()) next = Lines[i + 1];
-            p.Sentences(line, prev, i + 1 < Lines.size() ? &next : nullptr);
+            const bool hasNext = lines.HasNext();
+            if (hasNext) next = lines.Next();
+            p.Sentences(line, prev, hasNext ? &next : nullptr);
             p.Tables(line);
           }
           if (DoDesc && At(line, 34, "STATION RECOVERY")) p.Desc += "\r\n\r\n";
@@ -761,14 +813,31 @@ void ParseLines(DescRecord& Rec, std::string_view MarkPid, const std::vector<Lin
 
 }  // namespace
 
+void DatasheetParser::Parse(DescRecord& Rec, std::string_view MarkPid, const std::vector<std::string>& Lines,
+                            long StartLine, bool DoPos, bool DoMark, bool DoDesc, std::string& ErrMsg) {
+  ParseLines(Rec, MarkPid, VectorLines(Lines, StartLine), DoPos, DoMark, DoDesc, ErrMsg, buffers_, tables_);
+}
+
+void DatasheetParser::Parse(DescRecord& Rec, std::string_view MarkPid, const std::vector<std::string_view>& Lines,
+                            long StartLine, bool DoPos, bool DoMark, bool DoDesc, std::string& ErrMsg) {
+  ParseLines(Rec, MarkPid, VectorLines(Lines, StartLine), DoPos, DoMark, DoDesc, ErrMsg, buffers_, tables_);
+}
+
+void DatasheetParser::ParseText(DescRecord& Rec, std::string_view MarkPid, std::string_view Text, std::size_t From,
+                                bool DoPos, bool DoMark, bool DoDesc, std::string& ErrMsg) {
+  ParseLines(Rec, MarkPid, TextLines(Text, From), DoPos, DoMark, DoDesc, ErrMsg, buffers_, tables_);
+}
+
+// The one-datasheet forms: a parser of the call's own, on the program-wide
+// lookups.
 void ParseDatasheet(DescRecord& Rec, std::string_view MarkPid, const std::vector<std::string>& Lines,
                     long StartLine, bool DoPos, bool DoMark, bool DoDesc, std::string& ErrMsg) {
-  ParseLines(Rec, MarkPid, Lines, StartLine, DoPos, DoMark, DoDesc, ErrMsg);
+  DatasheetParser().Parse(Rec, MarkPid, Lines, StartLine, DoPos, DoMark, DoDesc, ErrMsg);
 }
 
 void ParseDatasheetViews(DescRecord& Rec, std::string_view MarkPid, const std::vector<std::string_view>& Lines,
                     long StartLine, bool DoPos, bool DoMark, bool DoDesc, std::string& ErrMsg) {
-  ParseLines(Rec, MarkPid, Lines, StartLine, DoPos, DoMark, DoDesc, ErrMsg);
+  DatasheetParser().Parse(Rec, MarkPid, Lines, StartLine, DoPos, DoMark, DoDesc, ErrMsg);
 }
 
 void ParseDatasheet(std::string_view MarkPid, const std::vector<std::string>& Lines, long StartLine,

@@ -7,8 +7,10 @@
 //
 // Lines are Windows-1252 bytes, columns 1-based. A procedure that can fail gives
 // its error text through ErrMsg (a support file missing or unreadable).
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "datasheet/desc_record.h"
@@ -43,9 +45,11 @@ void GetMonumentCategory(std::string_view Code, std::string& Category, std::stri
 // Reads a "DESCRIBED BY" / "RECOVERY NOTE BY" header (the line from column 9):
 // the contributor code of the agency named in it (empty when unknown), the year
 // (the last word of four characters that reads as a number) and the initials
-// (characters 2-4 of a word that begins with "(", ")" made blank).
+// (characters 2-4 of a word that begins with "(", ")" made blank). The agency
+// is looked up in Tables when given, else by LookupContributor.
+struct SupportTables;
 void ParseRecoveryHeader(std::string_view HeaderText, std::string& AgencyCode, std::string& Year,
-                         std::string& Initials, std::string& ErrMsg);
+                         std::string& Initials, std::string& ErrMsg, const SupportTables* Tables = nullptr);
 
 // For each line of a datasheet text that begins with "1" and has a next line:
 // StartLines(k) = index of the next line, Pids(k) = its columns 2-7, k = 1..Count.
@@ -61,6 +65,39 @@ bool IsValidPid(std::string_view MarkPid);
 
 // Value with every NUL character replaced by a blank.
 std::string NullsToSpaces(std::string_view Value);
+
+// ---------------------------------------------------------------------------
+// The support tables as values: read once, then only read, so that any number
+// of parsers on any threads may share them (the lookups above read the files
+// of the program-wide support folder as they stand at each call).
+struct SupportTables {
+  // The lines of contrib.dat as ContributorTable holds them; ContributorsError
+  // the reason when the file could not be read.
+  std::vector<std::string> Contributors;
+  std::string ContributorsError;
+  // The category of each code of Monument_Category.dat (its first line's
+  // column 1); CategoriesError the reason when the file could not be read.
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::string, Hash, std::equal_to<>> Categories;
+  std::string CategoriesError;
+  // The country the state and county lines set (Config::IniCountry).
+  std::string Country;
+
+  // LookupContributor and GetMonumentCategory on the tables; ErrMsg gets the
+  // table's reason when its file could not be read (and nothing else changes).
+  void LookupContributor(std::string& AgencyCode, std::string& AgencyGroup, std::string_view AgencyName,
+                         std::string& ErrMsg) const;
+  void GetMonumentCategory(std::string_view Code, std::string& Category, std::string& ErrMsg) const;
+};
+
+// Reads both support files of Config::SupportPath and takes Config::IniCountry,
+// on the calling thread. A file that cannot be read is no failure here: the
+// parse that needs its table fails with the reason, as it would with the
+// lookups above.
+SupportTables LoadSupportTables();
 
 // ---------------------------------------------------------------------------
 // The parse's error text when no examined line carries the PID.
@@ -87,5 +124,47 @@ void ParseDatasheetViews(std::string_view MarkPid, const std::vector<std::string
                     bool DoPos, bool DoMark, bool DoDesc, std::string& ErrMsg);
 void ParseDatasheetViews(DescRecord& Rec, std::string_view MarkPid, const std::vector<std::string_view>& Lines,
                     long StartLine, bool DoPos, bool DoMark, bool DoDesc, std::string& ErrMsg);
+
+// A parser with working buffers of its own (kept between parses for their
+// capacity), for one thread. With support tables it looks agencies and
+// categories up in them (and reads nothing else of the program's), so parsers
+// on several threads can share one set of tables; without, it uses the
+// program-wide lookups as ParseDatasheet does. The results are those of
+// ParseDatasheet.
+class DatasheetParser {
+ public:
+  DatasheetParser() = default;
+  explicit DatasheetParser(const SupportTables& tables) : tables_(&tables) {}
+  DatasheetParser(const DatasheetParser&) = delete;
+  DatasheetParser& operator=(const DatasheetParser&) = delete;
+
+  void Parse(DescRecord& Rec, std::string_view MarkPid, const std::vector<std::string>& Lines, long StartLine,
+             bool DoPos, bool DoMark, bool DoDesc, std::string& ErrMsg);
+  void Parse(DescRecord& Rec, std::string_view MarkPid, const std::vector<std::string_view>& Lines, long StartLine,
+             bool DoPos, bool DoMark, bool DoDesc, std::string& ErrMsg);
+  // Over the text itself: its lines (split at every CR LF, as
+  // Text::SplitCrLfViews splits them) from the one that begins at byte From,
+  // which must begin a line (0, or just after a CR LF).
+  void ParseText(DescRecord& Rec, std::string_view MarkPid, std::string_view Text, std::size_t From, bool DoPos,
+                 bool DoMark, bool DoDesc, std::string& ErrMsg);
+
+  // The working buffers of a parse.
+  struct Buffers {
+    std::string Desc, Hist, RefText, AzName, JoinBuf[2];
+  };
+
+ private:
+  const SupportTables* tables_ = nullptr;
+  Buffers buffers_;
+};
+
+// The datasheets of a text as IndexDatasheetViews finds them over its lines,
+// by byte position: for each line that begins with "1" and has a next line,
+// the position of that next line in Starts and its columns 2-7 in Pids
+// (element 0 of each unused). Found in `pieces` pieces of the text, each on a
+// thread of its own (0: Parallel::DefaultThreads() for a text of a few MB or
+// more, else one, the calling thread); the same for any number.
+void IndexDatasheetText(std::string_view Text, std::vector<std::size_t>& Starts, std::vector<std::string>& Pids,
+                        long& Count, unsigned pieces = 0);
 
 }  // namespace WriteDesc

@@ -9,6 +9,8 @@
 #include <unordered_map>
 
 #include "common/config.h"
+#include "common/cr_scan.h"
+#include "common/parallel.h"
 #include "common/text.h"
 #include "datasheet/datasheet_parser.h"
 
@@ -30,6 +32,18 @@ std::string ReadFailure(const std::string& path) {
   return "The file could not be read: " + path;
 }
 
+// The lines of contrib.dat, each that holds "(" at or after column 8 cut
+// before it and trimmed. The text after the last CR LF (possibly empty) is the
+// last line.
+std::vector<std::string> ContributorLines(std::string_view bytes) {
+  std::vector<std::string> lines = Text::SplitCrLf(bytes);
+  for (std::string& line : lines) {
+    std::size_t p = Text::InStr(line, "(", 8);
+    if (p > 0) line = Text::Trim(std::string_view(line).substr(0, p - 1));
+  }
+  return lines;
+}
+
 bool LoadContributorTable(std::string& ErrMsg) {
   std::string path = Config::SupportFile("contrib.dat");
   std::string bytes;
@@ -37,22 +51,15 @@ bool LoadContributorTable(std::string& ErrMsg) {
     ErrMsg = ReadFailure(path);
     return false;
   }
-  // The text after the last CR LF (possibly empty) is the last line.
-  std::vector<std::string> lines = Text::SplitCrLf(bytes);
-  for (std::string& line : lines) {
-    std::size_t p = Text::InStr(line, "(", 8);
-    if (p > 0) line = Text::Trim(std::string_view(line).substr(0, p - 1));
-  }
-  ContributorTable = std::move(lines);
+  ContributorTable = ContributorLines(bytes);
   ContributorTableLoaded = true;
   return true;
 }
 
-}  // namespace
-
-void LookupContributor(std::string& AgencyCode, std::string& AgencyGroup, std::string_view AgencyName,
-                       std::string& ErrMsg) {
-  if (!ContributorTableLoaded && !LoadContributorTable(ErrMsg)) return;
+// Sets the code and group of the first table line whose name equals
+// AgencyName upper-cased and trimmed; nothing for an unknown or empty name.
+void FindContributor(const std::vector<std::string>& table, std::string& AgencyCode, std::string& AgencyGroup,
+                     std::string_view AgencyName) {
   std::string_view given = TrimView(AgencyName);
   if (given.empty()) return;
   // The name upper-cased, on the stack when it is short.
@@ -69,7 +76,7 @@ void LookupContributor(std::string& AgencyCode, std::string& AgencyGroup, std::s
     big = Text::UCase(given);
     name = big;
   }
-  for (const std::string& line : ContributorTable) {
+  for (const std::string& line : table) {
     if (line.size() < 8) continue;
     if (TrimView(std::string_view(line).substr(7)) == name) {
       AgencyCode = Text::Mid(line, 2, 6);
@@ -79,7 +86,27 @@ void LookupContributor(std::string& AgencyCode, std::string& AgencyGroup, std::s
   }
 }
 
-namespace {
+using CategoryMap = decltype(SupportTables::Categories);
+
+// The category of each code of the monument category file's bytes. Lines end
+// at CR or CR LF; a line's code is its text from column 3, trimmed, so a line
+// of one or two characters (or an empty line) has the empty code; the first
+// line of a code gives its category (column 1; empty for an empty line).
+CategoryMap CategoriesOf(std::string_view all) {
+  CategoryMap categories;
+  std::size_t start = 0;
+  while (start < all.size()) {
+    std::size_t end = all.find('\r', start);
+    if (end == std::string_view::npos) end = all.size();
+    std::string_view line = all.substr(start, end - start);
+    std::string_view code = line.size() > 2 ? TrimView(line.substr(2)) : std::string_view();
+    categories.try_emplace(std::string(code), line.substr(0, 1));
+    start = end + 1;
+    if (start < all.size() && all[start] == '\n' && end < all.size()) ++start;
+  }
+  return categories;
+}
+
 // The monument category file as last read, with what identifies that version of
 // it (path, size, modification time, inode). It is read again whenever any of
 // these differ, so every call sees the file as it is, without reading it for
@@ -88,13 +115,7 @@ struct CategoryCache {
   std::string SupportPath, Path, Bytes;
   struct stat Id {};
   bool Valid = false;
-  // The category of each code of Bytes: column 1 of its first line (empty for
-  // an empty line).
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  std::unordered_map<std::string, std::string, Hash, std::equal_to<>> Categories;
+  CategoryMap Categories;  // the categories of Bytes
 };
 CategoryCache g_categories;
 
@@ -127,19 +148,7 @@ const CategoryCache* CurrentCategories(std::string& ErrMsg) {
     ErrMsg = ReadFailure(path);
     return nullptr;
   }
-  // Lines end at CR or CR LF; a line's code is its text from column 3, trimmed,
-  // so a line of one or two characters (or an empty line) has the empty code.
-  std::string_view all(c.Bytes);
-  std::size_t start = 0;
-  while (start < all.size()) {
-    std::size_t end = all.find('\r', start);
-    if (end == std::string_view::npos) end = all.size();
-    std::string_view line = all.substr(start, end - start);
-    std::string_view code = line.size() > 2 ? TrimView(line.substr(2)) : std::string_view();
-    c.Categories.try_emplace(std::string(code), line.substr(0, 1));
-    start = end + 1;
-    if (start < all.size() && all[start] == '\n' && end < all.size()) ++start;
-  }
+  c.Categories = CategoriesOf(c.Bytes);
   struct stat after {};
   // Kept only when the file did not change while it was read, and only once its
   // times are a few seconds old: a file system's clock may advance in steps, so
@@ -155,6 +164,12 @@ const CategoryCache* CurrentCategories(std::string& ErrMsg) {
 }
 }  // namespace
 
+void LookupContributor(std::string& AgencyCode, std::string& AgencyGroup, std::string_view AgencyName,
+                       std::string& ErrMsg) {
+  if (!ContributorTableLoaded && !LoadContributorTable(ErrMsg)) return;
+  FindContributor(ContributorTable, AgencyCode, AgencyGroup, AgencyName);
+}
+
 void GetMonumentCategory(std::string_view Code, std::string& Category, std::string& ErrMsg) {
   Category.clear();
   const CategoryCache* c = CurrentCategories(ErrMsg);
@@ -163,8 +178,40 @@ void GetMonumentCategory(std::string_view Code, std::string& Category, std::stri
   if (it != c->Categories.end()) Category = it->second;
 }
 
+void SupportTables::LookupContributor(std::string& AgencyCode, std::string& AgencyGroup, std::string_view AgencyName,
+                                      std::string& ErrMsg) const {
+  if (!ContributorsError.empty()) {
+    ErrMsg = ContributorsError;
+    return;
+  }
+  FindContributor(Contributors, AgencyCode, AgencyGroup, AgencyName);
+}
+
+void SupportTables::GetMonumentCategory(std::string_view Code, std::string& Category, std::string& ErrMsg) const {
+  Category.clear();
+  if (!CategoriesError.empty()) {
+    ErrMsg = CategoriesError;
+    return;
+  }
+  auto it = Categories.find(Code);
+  if (it != Categories.end()) Category = it->second;
+}
+
+SupportTables LoadSupportTables() {
+  SupportTables t;
+  std::string bytes;
+  const std::string contrib = Config::SupportFile("contrib.dat");
+  if (Text::ReadFileBytes(contrib, bytes)) t.Contributors = ContributorLines(bytes);
+  else t.ContributorsError = ReadFailure(contrib);
+  const std::string categories = Config::SupportFile("Monument_Category.dat");
+  if (Text::ReadFileBytes(categories, bytes)) t.Categories = CategoriesOf(bytes);
+  else t.CategoriesError = ReadFailure(categories);
+  t.Country = Config::IniCountry;
+  return t;
+}
+
 void ParseRecoveryHeader(std::string_view HeaderText, std::string& AgencyCode, std::string& Year,
-                         std::string& Initials, std::string& ErrMsg) {
+                         std::string& Initials, std::string& ErrMsg, const SupportTables* Tables) {
   AgencyCode.clear();
   Year.clear();
   Initials.clear();
@@ -192,7 +239,8 @@ void ParseRecoveryHeader(std::string_view HeaderText, std::string& AgencyCode, s
   while (!name.empty() && name.back() == ' ') name.pop_back();
   if (name == "Talvorin") name = "US Talvorin";
   std::string group;
-  LookupContributor(AgencyCode, group, name, ErrMsg);
+  if (Tables) Tables->LookupContributor(AgencyCode, group, name, ErrMsg);
+  else LookupContributor(AgencyCode, group, name, ErrMsg);
 }
 
 namespace {
@@ -221,6 +269,60 @@ void IndexDatasheets(const std::vector<std::string>& Lines, std::vector<long>& S
 void IndexDatasheetViews(const std::vector<std::string_view>& Lines, std::vector<long>& StartLines,
                      std::vector<std::string>& Pids, long& Count) {
   IndexLines(Lines, StartLines, Pids, Count);
+}
+
+namespace {
+// Texts below this size are indexed on one thread.
+constexpr std::size_t kParallelText = 4u << 20;
+
+// The datasheets whose "1" line begins in [from, to) of text, in order.
+void DatasheetsIn(std::string_view text, std::size_t from, std::size_t to, std::vector<std::size_t>& starts,
+                  std::vector<std::string>& pids) {
+  const std::size_t n = text.size();
+  auto sheetAt = [&](std::size_t b) {
+    // A "1" line with a line after it: that line begins after the next CR LF.
+    const std::size_t e = text.find("\r\n", b);
+    if (e == std::string_view::npos) return;
+    const std::size_t next = e + 2;
+    std::size_t end = text.find("\r\n", next);
+    if (end == std::string_view::npos) end = n;
+    starts.push_back(next);
+    pids.push_back(Text::Mid(text.substr(next, end - next), 2, 6));
+  };
+  if (from == 0 && n > 0 && text[0] == '1') sheetAt(0);
+  // Lines begin after a CR LF: the CRs at from - 2 to before to - 2.
+  if (to < 2) return;
+  Text::ForEachCr(text.data(), from < 2 ? 0 : from - 2, to - 2, [&](std::size_t c) {
+    if (text[c + 1] == '\n' && text[c + 2] == '1') sheetAt(c + 2);
+  });
+}
+}  // namespace
+
+void IndexDatasheetText(std::string_view Text, std::vector<std::size_t>& Starts, std::vector<std::string>& Pids,
+                        long& Count, unsigned pieces) {
+  Starts.assign(1, 0);
+  Pids.assign(1, std::string());
+  if (pieces == 0) pieces = Text.size() < kParallelText ? 1 : Parallel::DefaultThreads();
+  if (pieces == 1) {
+    DatasheetsIn(Text, 0, Text.size(), Starts, Pids);
+  } else {
+    std::vector<std::vector<std::size_t>> starts(pieces);
+    std::vector<std::vector<std::string>> pids(pieces);
+    const std::size_t size = Text.size();
+    auto boundary = [&](std::size_t k) { return k >= pieces ? size : size / pieces * k + size % pieces * k / pieces; };
+    Parallel::ForEach(pieces, [&](std::size_t k) {
+      std::vector<std::size_t> s;
+      std::vector<std::string> p;
+      DatasheetsIn(Text, boundary(k), boundary(k + 1), s, p);
+      starts[k] = std::move(s);
+      pids[k] = std::move(p);
+    });
+    for (std::size_t k = 0; k < pieces; ++k) {
+      Starts.insert(Starts.end(), starts[k].begin(), starts[k].end());
+      for (std::string& p : pids[k]) Pids.push_back(std::move(p));
+    }
+  }
+  Count = static_cast<long>(Starts.size()) - 1;
 }
 
 bool IsValidPid(std::string_view MarkPid) {

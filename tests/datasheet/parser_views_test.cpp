@@ -3,7 +3,9 @@
 // stand in a line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
+#include <thread>
 
 #include "common/text.h"
 #include "core/datasheet_gen.h"
@@ -32,8 +34,17 @@ Outcome ParseViews(const std::vector<std::string_view>& lines, const std::string
   return o;
 }
 
+// The byte position of line i of text (one past the end for a line beyond the last).
+std::size_t ByteOf(const std::string& text, const std::vector<std::string_view>& views, long i) {
+  if (i < 0 || static_cast<std::size_t>(i) >= views.size()) return text.size() + 1;
+  return static_cast<std::size_t>(views[static_cast<std::size_t>(i)].data() - text.data());
+}
+
 // Every datasheet of the text, and a parse from every line for the text's first
-// PID, give the same record and error both ways, with every set of switches.
+// PID, give the same record and error every way (lines as texts, as views, a
+// parser object on support tables over the views and over the text itself),
+// with every set of switches; the datasheets found by byte position are those
+// found by line.
 void ExpectSameBothWays(const std::string& text) {
   std::vector<std::string> owned = Text::SplitCrLf(text);
   std::vector<std::string_view> views = Text::SplitCrLfViews(text);
@@ -53,11 +64,48 @@ void ExpectSameBothWays(const std::string& text) {
       ASSERT_EQ(a.Record, b.Record) << "datasheet " << k << " flags " << flags;
     }
   }
+  // The datasheets by byte position, in any number of pieces.
+  for (unsigned pieces : {1u, 2u, 3u, 7u, 16u}) {
+    std::vector<std::size_t> at;
+    std::vector<std::string> p3;
+    long c3 = -1;
+    IndexDatasheetText(text, at, p3, c3, pieces);
+    ASSERT_EQ(c3, c1) << pieces;
+    ASSERT_EQ(p3, p1) << pieces;
+    for (long k = 1; k <= c1; ++k)
+      ASSERT_EQ(at[static_cast<std::size_t>(k)], ByteOf(text, views, s1[static_cast<std::size_t>(k)])) << k;
+  }
+  // A parser object on the support tables, over the views and over the text.
+  const SupportTables tables = LoadSupportTables();
+  DatasheetParser parser(tables);
+  auto withParser = [&](const std::string& pid, long start, int flags, bool overText) {
+    DescRecord rec;
+    ClearDescRecord(rec);
+    Outcome o;
+    if (overText) parser.ParseText(rec, pid, text, ByteOf(text, views, start), flags & 1, flags & 2, flags & 4, o.Err);
+    else parser.Parse(rec, pid, views, start, flags & 1, flags & 2, flags & 4, o.Err);
+    o.Record = rec.Text();
+    return o;
+  };
+  for (int flags : {7, 1, 6}) {
+    for (long k = 1; k <= c1; ++k) {
+      const std::string& pid = p1[static_cast<std::size_t>(k)];
+      const long start = s1[static_cast<std::size_t>(k)];
+      const Outcome a = ParseOwned(owned, pid, start, flags);
+      for (bool overText : {false, true}) {
+        const Outcome b = withParser(pid, start, flags, overText);
+        ASSERT_EQ(a.Err, b.Err) << "datasheet " << k << " flags " << flags << " text " << overText;
+        ASSERT_EQ(a.Record, b.Record) << "datasheet " << k << " flags " << flags << " text " << overText;
+      }
+    }
+  }
   std::string pid = owned[0].size() >= 7 ? owned[0].substr(1, 6) : "KX1234";
   for (long i = 0; i <= static_cast<long>(owned.size()); ++i) {
-    Outcome a = ParseOwned(owned, pid, i, 7), b = ParseViews(views, pid, i, 7);
+    Outcome a = ParseOwned(owned, pid, i, 7), b = ParseViews(views, pid, i, 7), c = withParser(pid, i, 7, true);
     ASSERT_EQ(a.Err, b.Err) << "from line " << i;
     ASSERT_EQ(a.Record, b.Record) << "from line " << i;
+    ASSERT_EQ(a.Err, c.Err) << "from line " << i;
+    ASSERT_EQ(a.Record, c.Record) << "from line " << i;
   }
 }
 
@@ -152,6 +200,74 @@ TEST_F(ParserViews, SentenceTextsAreFoundAtEveryColumn) {
       }
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A parser on support tables read from a folder that lacks a support file
+// fails where the program-wide lookups fail, with their text; one that has
+// them parses as they do.
+TEST_F(ParserViews, SupportTablesFailWhereTheLookupsFail) {
+  testsupport::DatasheetGen gen(78);
+  std::string text;
+  for (int i = 0; i < 8; ++i) text += gen.Next();
+  const std::vector<std::string_view> views = Text::SplitCrLfViews(text);
+  std::vector<long> starts;
+  std::vector<std::string> pids;
+  long count = 0;
+  IndexDatasheetViews(views, starts, pids, count);
+  for (const char* missing : {"", "Contrib.dat", "Monument_Category.dat"}) {
+    parsertest::TempDir dir;
+    dir.CopySupportFiles();
+    if (*missing) std::filesystem::remove(dir.File(missing));
+    parsertest::UseSupportFolder(dir.Str());
+    const SupportTables tables = LoadSupportTables();
+    DatasheetParser parser(tables);
+    for (long k = 1; k <= count; ++k) {
+      const Outcome a = ParseViews(views, pids[static_cast<std::size_t>(k)], starts[static_cast<std::size_t>(k)], 7);
+      DescRecord rec;
+      ClearDescRecord(rec);
+      std::string err;
+      parser.Parse(rec, pids[static_cast<std::size_t>(k)], views, starts[static_cast<std::size_t>(k)], true, true, true,
+                   err);
+      EXPECT_EQ(err, a.Err) << missing << " " << k;
+      if (a.Err.empty()) EXPECT_EQ(rec.Text(), a.Record) << missing << " " << k;
+    }
+    if (*missing) EXPECT_FALSE(ParseViews(views, pids[1], starts[1], 7).Err.empty()) << missing;
+  }
+}
+
+// Parsers on several threads, each with its own buffers, sharing one set of
+// tables, give the records of one thread.
+TEST_F(ParserViews, ParsersOnThreadsShareTheTables) {
+  testsupport::DatasheetGen gen(79);
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += gen.Next();
+  std::vector<std::size_t> at;
+  std::vector<std::string> pids;
+  long count = 0;
+  IndexDatasheetText(text, at, pids, count);
+  const SupportTables tables = LoadSupportTables();
+  auto parseAll = [&](std::vector<std::string>& records) {
+    DatasheetParser parser(tables);
+    DescRecord rec;
+    for (long k = 1; k <= count; ++k) {
+      ClearDescRecord(rec);
+      std::string err;
+      parser.ParseText(rec, pids[static_cast<std::size_t>(k)], text, at[static_cast<std::size_t>(k)], true, true, true,
+                       err);
+      records.push_back(err + rec.Text());
+    }
+  };
+  std::vector<std::string> one;
+  parseAll(one);
+  std::vector<std::vector<std::string>> many(4);
+  std::vector<std::thread> threads;
+  for (auto& records : many) threads.emplace_back([&, out = &records] { parseAll(*out); });
+  for (std::thread& t : threads) t.join();
+  for (const auto& records : many) EXPECT_TRUE(records == one);
 }
 
 }  // namespace
