@@ -49,10 +49,8 @@ std::string DmsText(std::string_view packed, std::size_t degreeFigures) {
 // A type that is none of the three projects nothing (the values stay 0).
 bool Project(const RunValues& run, double lat, double lon, StationValues& v, std::string& err) {
   double n = 0, e = 0, c = 0, s = 0;
-  if (run.SpcZoneType == "LC") modZoneProj::LambertToGrid(run.SpcZoneRec, lat, lon, n, e, c, s, err);
-  else if (run.SpcZoneType == "TM") modZoneProj::TMToGrid(run.SpcZoneRec, lat, lon, n, e, c, s, err);
-  else if (run.SpcZoneType == "OM") modZoneProj::ObliqueToGrid(run.SpcZoneRec, lat, lon, n, e, c, s, err);
-  else return true;
+  if (run.SpcZoneType != "LC" && run.SpcZoneType != "TM" && run.SpcZoneType != "OM") return true;
+  modZoneProj::ToGrid(run.SpcZone, lat, lon, n, e, c, s, err);
   if (!err.empty()) return false;
   v.SpcNorth = n;
   v.SpcEast = e;
@@ -63,10 +61,11 @@ bool Project(const RunValues& run, double lat, double lon, StationValues& v, std
 
 // The combined grid factor of a point scale factor at the station's height;
 // false (the reason among the problems) when it cannot be computed.
-bool CombinedFactor(double lat, double height, double scale, double& combined, std::vector<std::string>& problems) {
+bool CombinedFactor(const Geodesy::Ellipsoid& ell, double lat, double height, double scale, double& combined,
+                    std::vector<std::string>& problems) {
   double elevFactor = 0;
   std::string err;
-  modZoneProj::ElevFactor(lat, height, elevFactor, scale, combined, err);
+  modZoneProj::ElevFactor(ell, lat, height, elevFactor, scale, combined, err);
   if (err.empty()) return true;
   problems.push_back(err);
   return false;
@@ -75,7 +74,7 @@ bool CombinedFactor(double lat, double height, double scale, double& combined, s
 void UtmValues(const RunValues& run, StationValues& v) {
   std::string err;
   double n = 0, e = 0, c = 0, s = 0;
-  modZoneProj::TMToGrid(run.UtmZoneRec, v.LatRad, v.LonRad, n, e, c, s, err);
+  modZoneProj::ToGrid(run.UtmZoneConstants, v.LatRad, v.LonRad, n, e, c, s, err);
   if (!err.empty()) {
     v.Problems.push_back(err);
     return;
@@ -85,7 +84,7 @@ void UtmValues(const RunValues& run, StationValues& v) {
   v.UtmEast = e;
   v.UtmConv = c;
   v.UtmScale = s;
-  if (run.Factors) v.UtmCgfComputed = CombinedFactor(v.LatRad, v.FactorHeight, s, v.UtmCgf, v.Problems);
+  if (run.Factors) v.UtmCgfComputed = CombinedFactor(run.Ell, v.LatRad, v.FactorHeight, s, v.UtmCgf, v.Problems);
 }
 
 }  // namespace
@@ -114,6 +113,8 @@ bool PrepareRun(const Options& opt, RunValues& run, std::string& errMsg) {
   if (!errMsg.empty()) return false;
   run.SpcZoneRec = rec;
   run.SpcZoneType = modZoneProj::ZoneType(rec);
+  run.Ell = Geodesy::ConfiguredEllipsoid();
+  run.SpcZone = modZoneProj::MakeZoneConstants(rec, run.Ell);
   if (opt.optFeet)
     run.DistUnitFactor = Text::Mid(rec, kZoneUnitCol, kZoneUnitLen) == "iFT" ? kIntFeetPerMetre : kUsFeetPerMetre;
   run.UtmZone = UtmZoneNumber(opt.Columns.cboUTMZone);
@@ -123,6 +124,7 @@ bool PrepareRun(const Options& opt, RunValues& run, std::string& errMsg) {
     // A zone given by number does not depend on the longitude: one record serves the run.
     std::int16_t zone = run.UtmZone;
     modZoneProj::MakeUtmZoneRec(run.UtmZoneRec, 0.0, zone);
+    run.UtmZoneConstants = modZoneProj::MakeZoneConstants(run.UtmZoneRec, run.Ell);
   }
   return true;
 }
@@ -168,7 +170,7 @@ StationValues ComputeStation(const WriteDesc::DescRecord& rec, const RunValues& 
   if (adjusted && run.Factors) {
     v.SpcCgfComputed = true;
     double combined = 0;
-    if (v.Positioned && CombinedFactor(v.LatRad, v.FactorHeight, v.SpcScale, combined, v.Problems))
+    if (v.Positioned && CombinedFactor(run.Ell, v.LatRad, v.FactorHeight, v.SpcScale, combined, v.Problems))
       v.SpcCgfText = Calcs::Format(combined, kFactor);
   }
 

@@ -5,8 +5,9 @@
 // factors, and the photo and sketch flags.
 //
 // ComputeStation is a pure function of the station's description record, the
-// run's values (which follow from the options) and the photo list: it reads no other state and
-// writes nothing but its result, so stations can be computed in any order. The
+// run's values (which follow from the options) and the photo list: it reads no
+// other state (no program-wide setting or cache) and writes nothing but its
+// result, so stations can be computed in any order and on any thread. The
 // one value that follows from the station before (the state plane combined
 // factor text of a position that is not adjusted) is applied afterwards, in
 // station order, by Carry.
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "datasheet/desc_record.h"
+#include "geodesy/ellipsoid.h"
 #include "export/export_options.h"
 #include "geodesy/zone_proj.h"
 
@@ -28,10 +30,15 @@ namespace Export {
 // Width of the grid texts of the listings, the script and the database.
 inline constexpr std::size_t kGridTextWidth = 12;
 
-// Values fixed for the whole run.
+// Values fixed for the whole run, set on the calling thread and then only
+// read: stations may be computed on any number of threads at once.
 struct RunValues {
   modZoneProj::ZoneRecord SpcZoneRec;  // the state plane zone's line of the zone file; empty when not found
   std::string SpcZoneType;             // its columns 225-226: "LC", "TM", "OM" (anything else projects nothing)
+  // The ellipsoid of the run (the program's when the run was prepared) and the
+  // projection constants of the state plane zone and the UTM zone on it.
+  Geodesy::Ellipsoid Ell;
+  modZoneProj::ZoneConstants SpcZone, UtmZoneConstants;
   double DistUnitFactor = 1.0;         // metres to the listing unit: 1, 1000/304.8 (iFT) or 3937/1200 (US feet)
   std::int16_t UtmZone = 0;            // the column chooser's UTM zone; 0 = none
   bool UtmActive = false;              // UTM values are computed for each station
