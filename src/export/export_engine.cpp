@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "common/get_dir.h"
+#include "common/parallel.h"
 #include "common/text.h"
 #include "common/user_file.h"
 #include "datasheet/datasheet_parser.h"
@@ -20,10 +21,26 @@ constexpr std::string_view kCrLf = "\r\n";
 // The bar moves in about one hundred steps, whatever the number of stations.
 constexpr long kProgressSteps = 100;
 
+// Stations a worker parses and computes in one go.
+constexpr long kChunk = 64;
+
+// A station as a worker leaves it.
+struct Sheet {
+  WriteDesc::DescRecord Rec;
+  std::string ParseErr;
+  StationValues Values;
+};
+
+// A worker's chunk of stations, and the parser it parses them with.
+struct Slot {
+  std::unique_ptr<WriteDesc::DatasheetParser> Parser;
+  std::vector<Sheet> Sheets;
+};
+
 class Run {
  public:
   Run(const Options& opt, const RunEnvironment& env, RunReport& report, std::string& errMsg)
-      : opt_(opt), env_(env), report_(report), err_(errMsg) {}
+      : opt_(opt), env_(env), report_(report), err_(errMsg), threads_(Parallel::Threads(env.Threads)) {}
 
   ~Run() {
     for (auto& o : outputs_) o->Abandon();
@@ -37,11 +54,10 @@ class Run {
     // So are the options no output can be written with.
     if (!CheckOutputOptions(opt_, err_)) return;
 
-    const std::vector<std::string_view> lines = Text::SplitCrLfViews(text);
-    std::vector<long> starts;
+    std::vector<std::size_t> starts;
     std::vector<std::string> pids;
     long count = 0;
-    WriteDesc::IndexDatasheetViews(lines, starts, pids, count);
+    WriteDesc::IndexDatasheetText(text, starts, pids, count, env_.Threads);
     report_.Stations = count;
     if (env_.Progress) env_.Progress->Show(kProcessingCaption, kProcessingLine, kProcessingInfo, count);
 
@@ -49,37 +65,46 @@ class Run {
     const std::string folder = GetDir::GetDirName(env_.DatFile);
     const std::unordered_set<std::string> pictures =
         env_.DatFile.empty() ? std::unordered_set<std::string>{} : modVornex::PictureNames(folder.empty() ? "." : folder);
+    // Read once on this thread; the parsers of every thread share them.
+    const WriteDesc::SupportTables tables = WriteDesc::LoadSupportTables();
 
-    const long step = std::max(1L, (count + kProgressSteps - 1) / kProgressSteps);
-    WriteDesc::DescRecord rec;
-    Carry carry;
-    for (long i = 1; i <= count; ++i) {
-      if (env_.Progress && (i % step == 0 || i == count)) env_.Progress->SetValue(i);
-      const std::string& pid = pids[static_cast<std::size_t>(i)];
-      WriteDesc::ClearDescRecord(rec);
-      std::string parseErr;
-      WriteDesc::ParseDatasheetViews(rec, pid, lines, starts[static_cast<std::size_t>(i)], true, true, true, parseErr);
-      const bool found = parseErr.empty();
-      if (!found) {
-        // Any other parse error is a support file the parser could not read:
-        // every later station would be wrong the same way.
-        if (parseErr != WriteDesc::kDataNotFound) return Fail(parseErr);
-        Note(pid, parseErr);
+    // The stations in chunks: the workers parse and compute a chunk each, into
+    // a slot of their own (chunk k uses slot k % window, free again once chunk
+    // k - window was handed on); this thread hands the stations to the
+    // outputs in order, so every output is written as one thread writes it.
+    const long chunks = (count + kChunk - 1) / kChunk;
+    const std::size_t window = threads_ == 1 ? 1 : 4 * static_cast<std::size_t>(threads_);
+    std::vector<Slot> slots(std::min<std::size_t>(window, static_cast<std::size_t>(chunks)));
+    for (Slot& slot : slots) slot.Parser = std::make_unique<WriteDesc::DatasheetParser>(tables);
+    auto parse = [&](std::size_t k) {
+      Slot& slot = slots[k % slots.size()];
+      const long first = static_cast<long>(k) * kChunk + 1, last = std::min(count, first + kChunk - 1);
+      slot.Sheets.resize(static_cast<std::size_t>(last - first + 1));
+      for (long i = first; i <= last; ++i) {
+        Sheet& sheet = slot.Sheets[static_cast<std::size_t>(i - first)];
+        WriteDesc::ClearDescRecord(sheet.Rec);
+        sheet.ParseErr.clear();
+        slot.Parser->ParseText(sheet.Rec, pids[static_cast<std::size_t>(i)], text, starts[static_cast<std::size_t>(i)],
+                               true, true, true, sheet.ParseErr);
+        sheet.Values = ComputeStation(sheet.Rec, run_, pictures);
       }
-      StationValues v = ComputeStation(rec, run_, pictures);
-      carry.Apply(v);
-      // A datasheet that was not found has no position to complain about.
-      if (found)
-        for (const std::string& p : v.Problems) Note(pid, p);
-      const StationInput in{i, pid, rec, v};
-      StationNotes notes;
-      std::string err;
-      for (auto& o : outputs_)
-        if (!o->Station(in, notes, err)) return Fail(err);
-      if (notes.WroteGridTexts)
-        for (const std::string& p : WideGridProblems(v)) Note(pid, p);
-    }
-    if (count > 0) WriteDesc::CurDesc = rec;
+    };
+    const long step = std::max(1L, (count + kProgressSteps - 1) / kProgressSteps);
+    Carry carry;
+    auto write = [&](std::size_t k) {
+      Slot& slot = slots[k % slots.size()];
+      const long first = static_cast<long>(k) * kChunk + 1;
+      for (std::size_t j = 0; j < slot.Sheets.size(); ++j) {
+        const long i = first + static_cast<long>(j);
+        if (env_.Progress && (i % step == 0 || i == count)) env_.Progress->SetValue(i);
+        if (!Station(i, pids[static_cast<std::size_t>(i)], slot.Sheets[j], carry)) return false;
+      }
+      // The record of the last station stays the current one.
+      if (k + 1 == static_cast<std::size_t>(chunks)) WriteDesc::CurDesc = slot.Sheets.back().Rec;
+      return true;
+    };
+    if (!Parallel::ForEachInOrder(static_cast<std::size_t>(chunks), threads_ == 1 ? 0 : threads_, window, parse, write))
+      return;
 
     std::string err;
     for (auto& o : outputs_)
@@ -93,6 +118,36 @@ class Run {
   }
 
  private:
+  // Station i (1-based) handed to the outputs; false when the run failed.
+  bool Station(long i, std::string_view pid, Sheet& sheet, Carry& carry) {
+    const bool found = sheet.ParseErr.empty();
+    if (!found) {
+      // Any other parse error is a support file the parser could not read:
+      // every later station would be wrong the same way.
+      if (sheet.ParseErr != WriteDesc::kDataNotFound) {
+        Fail(sheet.ParseErr);
+        return false;
+      }
+      Note(pid, sheet.ParseErr);
+    }
+    StationValues& v = sheet.Values;
+    carry.Apply(v);
+    // A datasheet that was not found has no position to complain about.
+    if (found)
+      for (const std::string& p : v.Problems) Note(pid, p);
+    const StationInput in{i, pid, sheet.Rec, v};
+    StationNotes notes;
+    std::string err;
+    for (auto& o : outputs_)
+      if (!o->Station(in, notes, err)) {
+        Fail(err);
+        return false;
+      }
+    if (notes.WroteGridTexts)
+      for (const std::string& p : WideGridProblems(v)) Note(pid, p);
+    return true;
+  }
+
   // Every ticked output's target, in opening order, before any is opened.
   bool CheckTargets() {
     for (OutputKind k : kOpeningOrder) {
@@ -152,6 +207,7 @@ class Run {
   const RunEnvironment& env_;
   RunReport& report_;
   std::string& err_;
+  const unsigned threads_;
   RunValues run_;
   std::vector<std::unique_ptr<Output>> outputs_;
 };

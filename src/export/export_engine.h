@@ -15,6 +15,11 @@
 // each output. A failure of the run itself (a support file the parser cannot
 // read, a file that cannot be written) ends it.
 //
+// The datasheets are parsed and their stations computed on worker threads, in
+// chunks; the calling thread hands the stations to the outputs in the order of
+// the text, and alone shows progress and writes the files, so the outputs and
+// the report are those of a run on one thread.
+//
 // Standard library only; progress and the completion message go through
 // modVornex::Progress.
 #include <string>
@@ -46,6 +51,9 @@ struct RunEnvironment {
   // Makes the database engine of the database output (the window layer gives
   // the SQLite one).
   PointDataStoreMaker Database;
+  // Threads that parse and compute the stations: 0 for Parallel::DefaultThreads(),
+  // 1 for all on the calling thread. The outputs are the same for any number.
+  unsigned Threads = 0;
 };
 
 struct RunReport {
