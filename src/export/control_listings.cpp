@@ -77,34 +77,54 @@ class ListingOutput final : public Output {
 
   bool Open(std::string& err) override { return writer_.Open(Target(), err); }
 
-  bool Station(const StationInput& s, StationNotes& notes, std::string&) override {
-    if (kind_ == OutputKind::HorizontalListing) {
-      if (!s.Values.HasHoriz) return true;
-      entries_.push_back(HclListingLine(s));
-      notes.WroteGridTexts = true;
-    } else {
-      if (!s.Values.HasVert) return true;
-      entries_.push_back(VclListingLine(s, factor_, elevFeet_));
-    }
+  void Form(const StationInput& s, Formed& formed) const override {
+    if (!Listed(s)) return;
+    formed.Text = kind_ == OutputKind::HorizontalListing ? HclListingLine(s) : VclListingLine(s, factor_, elevFeet_);
+  }
+
+  bool Station(const StationInput& s, Formed& formed, StationNotes& notes, std::string&) override {
+    if (!Listed(s)) return true;
+    entries_.push_back(std::move(formed.Text));
+    if (kind_ == OutputKind::HorizontalListing) notes.WroteGridTexts = true;
     return true;
   }
 
+  void Settle() override {
+    SortListing(entries_);
+    settled_ = true;
+  }
+
   bool Finish(std::string& err) override {
+    if (!settled_) Settle();
     bool ok = true;
-    WriteListing(header_, entries_, [&](std::string_view piece) { ok = ok && writer_.Write(piece, err); });
+    WriteSortedListing(header_, entries_, [&](std::string_view piece) { ok = ok && writer_.Write(piece, err); });
     entries_.clear();
     return ok && writer_.Prepare(err);
   }
 
  private:
+  bool Listed(const StationInput& s) const {
+    return kind_ == OutputKind::HorizontalListing ? s.Values.HasHoriz : s.Values.HasVert;
+  }
+
   OutputKind kind_;
   double factor_;
   bool elevFeet_;
   std::string header_;
-  std::vector<std::string> entries_;  // one per listed mark, in export order
+  std::vector<std::string> entries_;  // one per listed mark, in export order (in listing order once settled)
+  bool settled_ = false;
 };
 
 }  // namespace
+
+void SortListing(std::vector<std::string>& entries) {
+  if (entries.empty()) return;
+  // The empty entry stands for the line end after the last mark: with one mark
+  // it stays last (the sort leaves two entries as they are); with more it sorts
+  // first and becomes the empty line under the header.
+  entries.emplace_back();
+  Calcs::SortByColumn(entries, 1);
+}
 
 void ColumnWriter::Tab(std::size_t column) {
   if (column < 1) column = 1;

@@ -82,20 +82,25 @@ std::string ListingText(std::string_view header, std::vector<std::string> entrie
 template <class Put>
 void WriteListing(std::string_view header, std::vector<std::string>& entries, Put&& put);
 
+// The sort of WriteListing: the entries in listing order, the empty entry that
+// stands for the line end after the last mark among them.
+void SortListing(std::vector<std::string>& entries);
+// The rest of WriteListing, on entries that SortListing has sorted.
 template <class Put>
-void WriteListing(std::string_view header, std::vector<std::string>& entries, Put&& put) {
+void WriteSortedListing(std::string_view header, const std::vector<std::string>& entries, Put&& put) {
   if (entries.empty()) return;
-  // The empty entry stands for the line end after the last mark: with one mark
-  // it stays last (the sort leaves two entries as they are); with more it sorts
-  // first and becomes the empty line under the header.
-  entries.emplace_back();
-  Calcs::SortByColumn(entries, 1);
   put(header);
   put(std::string_view("\r\n"));
   for (const std::string& e : entries) {
     put(std::string_view(e));
     put(std::string_view("\r\n"));
   }
+}
+
+template <class Put>
+void WriteListing(std::string_view header, std::vector<std::string>& entries, Put&& put) {
+  SortListing(entries);
+  WriteSortedListing(header, entries, put);
 }
 
 // The listing output of kind HorizontalListing or VerticalListing.

@@ -29,6 +29,7 @@ struct Sheet {
   WriteDesc::DescRecord Rec;
   std::string ParseErr;
   StationValues Values;
+  std::vector<Formed> Forms;  // what each output's Form made of it, in output order
 };
 
 // A worker's chunk of stations, and the parser it parses them with.
@@ -86,7 +87,13 @@ class Run {
         sheet.ParseErr.clear();
         slot.Parser->ParseText(sheet.Rec, pids[static_cast<std::size_t>(i)], text, starts[static_cast<std::size_t>(i)],
                                true, true, true, sheet.ParseErr);
+        // A parse that failed ends the run at this station (Station): there
+        // is nothing to compute.
+        if (!sheet.ParseErr.empty() && sheet.ParseErr != WriteDesc::kDataNotFound) continue;
         sheet.Values = ComputeStation(sheet.Rec, run_, pictures);
+        sheet.Forms.resize(outputs_.size());
+        const StationInput in{i, pids[static_cast<std::size_t>(i)], sheet.Rec, sheet.Values};
+        for (std::size_t o = 0; o < outputs_.size(); ++o) outputs_[o]->Form(in, sheet.Forms[o]);
       }
     };
     const long step = std::max(1L, (count + kProgressSteps - 1) / kProgressSteps);
@@ -106,6 +113,11 @@ class Run {
     if (!Parallel::ForEachInOrder(static_cast<std::size_t>(chunks), threads_ == 1 ? 0 : threads_, window, parse, write))
       return;
 
+    if (threads_ == 1) {
+      for (auto& o : outputs_) o->Settle();
+    } else {
+      Parallel::ForEach(outputs_.size(), [&](std::size_t o) { outputs_[o]->Settle(); });
+    }
     std::string err;
     for (auto& o : outputs_)
       if (!o->Finish(err)) return Fail(err);
@@ -138,8 +150,8 @@ class Run {
     const StationInput in{i, pid, sheet.Rec, v};
     StationNotes notes;
     std::string err;
-    for (auto& o : outputs_)
-      if (!o->Station(in, notes, err)) {
+    for (std::size_t o = 0; o < outputs_.size(); ++o)
+      if (!outputs_[o]->Station(in, sheet.Forms[o], notes, err)) {
         Fail(err);
         return false;
       }

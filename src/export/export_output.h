@@ -9,8 +9,13 @@
 //      attribute, in opening order, before any output is opened.
 //   2. Open: the work file is created beside the target (a header may be
 //      written); the target itself is not touched.
-//   3. Station: once per station, in order.
-//   4. Finish: what is left is written (groups, a sorted body) and the work
+//   3. Form and Station, once per station: Form does what depends on the
+//      station alone, ahead, on any thread (several stations at once, while
+//      Station runs for earlier ones); Station then takes what Form made, in
+//      station order, on the thread that writes.
+//   4. Settle, for every output at once, each on a thread of its own: work on
+//      the output's own data that writes nothing (a sort). Then
+//      Finish: what is left is written (groups, a sorted body) and the work
 //      file is made complete and durable; still nothing is replaced.
 //   5. Commit, once every output has finished: the work file replaces the
 //      target. Abandon (on any failure) removes the work file instead.
@@ -18,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/user_file.h"
 #include "datasheet/desc_record.h"
@@ -58,6 +64,14 @@ struct StationNotes {
   bool WroteGridTexts = false;
 };
 
+// What an output's Form made of a station for its Station.
+struct Formed {
+  std::string Text;            // lines (a listing's entry, the Street Atlas lines)
+  std::vector<DbCell> Cells;   // a database record, indexed by column
+  bool Failed = false;         // the record could not be formed: Error says why
+  std::string Error;
+};
+
 class Output {
  public:
   virtual ~Output() = default;
@@ -65,7 +79,18 @@ class Output {
   const std::string& Target() const { return target_; }
 
   virtual bool Open(std::string& err) = 0;
-  virtual bool Station(const StationInput& s, StationNotes& notes, std::string& err) = 0;
+  // Reads the station, the output's settings and nothing else (least of all
+  // what Carry sets): any number of threads may call it at once. formed is
+  // the caller's, cleared or as Station left it.
+  virtual void Form(const StationInput&, Formed&) const {}
+  virtual bool Station(const StationInput& s, Formed& formed, StationNotes& notes, std::string& err) = 0;
+  // Form and Station in one, on the calling thread.
+  bool Station(const StationInput& s, StationNotes& notes, std::string& err) {
+    Formed formed;
+    Form(s, formed);
+    return Station(s, formed, notes, err);
+  }
+  virtual void Settle() {}
   virtual bool Finish(std::string& err) = 0;
   virtual bool Commit(std::string& err) { return writer_.Commit(err); }
   virtual void Abandon() { writer_.Abandon(); }

@@ -163,7 +163,7 @@ class ScriptOutput final : public Output {
     return writer_.Write(header, err);
   }
 
-  bool Station(const StationInput& s, StationNotes& notes, std::string&) override {
+  bool Station(const StationInput& s, Formed&, StationNotes& notes, std::string&) override {
     // Only entries that a group draws are needed after the pass.
     MsfPointLine line;
     line.HOrder = s.Rec.HOrder.c[0];

@@ -151,6 +151,11 @@ bool TakesStation(RecordVariant variant, const StationValues& v) {
 
 bool PointDataRecord(const StationInput& s, RecordVariant variant, const std::array<bool, kDbColumnCount>& present,
                      DbRecord& record, std::string& err) {
+  return PointDataRecord(s, variant, present, Geodesy::ConfiguredEllipsoid(), record, err);
+}
+
+bool PointDataRecord(const StationInput& s, RecordVariant variant, const std::array<bool, kDbColumnCount>& present,
+                     const Geodesy::Ellipsoid& ell, DbRecord& record, std::string& err) {
   err.clear();
   const WriteDesc::DescRecord& r = s.Rec;
   const StationValues& v = s.Values;
@@ -195,7 +200,7 @@ bool PointDataRecord(const StationInput& s, RecordVariant variant, const std::ar
   if (!vertical && has(DbCol::X) && r.EllipStatus == "A" && v.PositionParsed) {
     const double lat = r.LatHemi == "S" ? -v.LatRad : v.LatRad;
     double x = 0, y = 0, z = 0;
-    GeoComps::GeoToXYZ(lat, v.LonRad, Text::Val(r.EllipHeight.view()), x, y, z, err);
+    GeoComps::GeoToXYZ(ell, lat, v.LonRad, Text::Val(r.EllipHeight.view()), x, y, z, err);
     if (!err.empty()) return false;
     if (!(r.LonHemi == "E")) y = -y;
     Put(record, DbCol::X, Calcs::FormatPadded(x, kXyz));
@@ -279,18 +284,16 @@ namespace {
 // of that name.
 std::string JournalOf(const std::string& path) { return path + "-journal"; }
 
-// Builds and appends the records on a thread of its own, in station order, so
-// that the database engine's work overlaps the parse of the next datasheets.
-// Each station is copied into a ring of slots; the thread takes them in
-// batches. A failure stops the writing: the stations after it are dropped and
-// the next Put, or Drain, gives its text.
+// Appends the records on a thread of its own, in station order, so that the
+// database engine's work overlaps the parse of the next datasheets. Each
+// station's record (formed ahead, see DatabaseOutput::Form) is swapped into a
+// ring of slots; the thread takes them in batches. A failure stops the
+// writing: the stations after it are dropped and the next Put, or Drain,
+// gives its text.
 class RecordWriter {
  public:
-  RecordWriter(PointDataStore& store, RecordVariant variant, const std::array<bool, kDbColumnCount>& present)
-      : store_(store), variant_(variant), present_(present), slots_(kSlots) {
-    for (std::size_t c = 0; c < kDbColumnCount; ++c)
-      if (present_[c]) row_.push_back(&record_[c]);
-  }
+  RecordWriter(PointDataStore& store, const std::array<bool, kDbColumnCount>& present)
+      : store_(store), present_(present), slots_(kSlots) {}
   ~RecordWriter() { Stop(); }
 
   bool Start(std::string& err) {
@@ -303,7 +306,8 @@ class RecordWriter {
     return true;
   }
 
-  bool Put(const StationInput& s, std::string& err) {
+  // Queues the record's cells (taking them; cells gets those of an earlier record).
+  bool Put(std::vector<DbCell>& cells, std::string& err) {
     std::unique_lock lk(m_);
     if (count_ == kSlots && !failed_) {
       waitingForRoom_ = true;
@@ -317,10 +321,7 @@ class RecordWriter {
     const std::size_t at = head_;
     lk.unlock();
     // The slot is the main thread's until it is counted.
-    Slot& slot = slots_[at];
-    slot.Index = s.Index;
-    CopyForRecord(s.Rec, slot);
-    slot.Values = s.Values;
+    slots_[at].swap(cells);
     lk.lock();
     head_ = (at + 1) % kSlots;
     if (++count_ == kBatch) work_.notify_one();
@@ -336,31 +337,6 @@ class RecordWriter {
 
  private:
   static constexpr std::size_t kSlots = 256, kBatch = 32;
-  struct Slot {
-    long Index = 0;
-    WriteDesc::DescRecord Rec;
-    std::size_t DescLength = 0;  // characters of Rec.DescText before its filling
-    StationValues Values;
-    Slot() { WriteDesc::ClearDescRecord(Rec); }
-  };
-
-  // Copies the fields a record reads: all but the three long texts no column
-  // takes (the new description, the history, the reference marks), and of the
-  // description only what stands before its filling. A copy of the whole
-  // record would cost more than building the record.
-  static void CopyForRecord(const WriteDesc::DescRecord& from, Slot& to) {
-    using R = WriteDesc::DescRecord;
-    const char* src = reinterpret_cast<const char*>(&from);
-    char* dst = reinterpret_cast<char*>(&to.Rec);
-    auto copy = [&](std::size_t begin, std::size_t end) { std::memcpy(dst + begin, src + begin, end - begin); };
-    copy(0, offsetof(R, NewText));
-    const std::size_t n = LengthWithoutTrailingBlanks(from.DescText.view());
-    std::memcpy(to.Rec.DescText.c, from.DescText.c, n);
-    if (to.DescLength > n) std::memset(to.Rec.DescText.c + n, ' ', to.DescLength - n);
-    to.DescLength = n;
-    copy(offsetof(R, DescText) + decltype(R::DescText)::Width, offsetof(R, History));
-    copy(offsetof(R, RefMarks) + decltype(R::RefMarks)::Width, sizeof(R));
-  }
 
   void Stop() {
     if (!thread_.joinable()) return;
@@ -394,19 +370,19 @@ class RecordWriter {
     }
   }
 
-  bool Write(const Slot& slot, std::string& err) {
-    const StationInput in{slot.Index, {}, slot.Rec, slot.Values};
-    return PointDataRecord(in, variant_, present_, record_, err) && store_.Append(row_, err);
+  bool Write(const std::vector<DbCell>& cells, std::string& err) {
+    row_.clear();
+    for (std::size_t c = 0; c < kDbColumnCount; ++c)
+      if (present_[c]) row_.push_back(&cells[c]);
+    return store_.Append(row_, err);
   }
 
   PointDataStore& store_;
-  RecordVariant variant_;
   const std::array<bool, kDbColumnCount>& present_;
   // The writer thread's own.
-  DbRecord record_;
   std::vector<const DbCell*> row_;  // the cells of the present columns, in column order
   // Shared, under m_: slots [tail_, tail_ + count_) are queued.
-  std::vector<Slot> slots_;
+  std::vector<std::vector<DbCell>> slots_;
   std::size_t head_ = 0, tail_ = 0, count_ = 0;
   bool closing_ = false, failed_ = false, waitingForRoom_ = false;
   std::string error_;
@@ -418,7 +394,10 @@ class RecordWriter {
 class DatabaseOutput final : public Output {
  public:
   explicit DatabaseOutput(const RunSetup& setup)
-      : Output(setup.Names.Database), maker_(*setup.Database), variant_(setup.Opt.Columns.Variant) {
+      : Output(setup.Names.Database),
+        maker_(*setup.Database),
+        variant_(setup.Opt.Columns.Variant),
+        ell_(setup.Run.Ell) {
     present_.fill(false);
     for (DbCol c : PointDataColumns(setup.Opt.Columns)) {
       present_[Index(c)] = true;
@@ -440,14 +419,30 @@ class DatabaseOutput final : public Output {
       return false;
     }
     if (!NameFile(store_->Create(writer_.WorkPath(), kPointDataTable, columns_, err), err)) return false;
-    records_ = std::make_unique<RecordWriter>(*store_, variant_, present_);
+    records_ = std::make_unique<RecordWriter>(*store_, present_);
     return records_->Start(err);
   }
 
-  bool Station(const StationInput& s, StationNotes& notes, std::string& err) override {
+  // The record, formed on the worker that computed the station. It reads the
+  // combined factor text only of an adjusted position, which computes its
+  // own, never one that Carry sets.
+  void Form(const StationInput& s, Formed& formed) const override {
+    if (!TakesStation(variant_, s.Values)) return;
+    DbRecord record;
+    formed.Cells.resize(kDbColumnCount);
+    for (std::size_t c = 0; c < kDbColumnCount; ++c) record[c].Text.swap(formed.Cells[c].Text);
+    formed.Failed = !PointDataRecord(s, variant_, present_, ell_, record, formed.Error);
+    for (std::size_t c = 0; c < kDbColumnCount; ++c) std::swap(record[c], formed.Cells[c]);
+  }
+
+  bool Station(const StationInput& s, Formed& formed, StationNotes& notes, std::string& err) override {
     if (!TakesStation(variant_, s.Values)) return true;
+    if (formed.Failed) {
+      err = formed.Error;
+      return NameFile(false, err);
+    }
     if (variant_ == RecordVariant::HorizontalOnly && present_[Index(DbCol::SPC_NORTH)]) notes.WroteGridTexts = true;
-    return NameFile(records_->Put(s, err), err);
+    return NameFile(records_->Put(formed.Cells, err), err);
   }
 
   bool Finish(std::string& err) override {
@@ -491,6 +486,7 @@ class DatabaseOutput final : public Output {
 
   PointDataStoreMaker maker_;
   RecordVariant variant_;
+  Geodesy::Ellipsoid ell_;
   std::array<bool, kDbColumnCount> present_{};
   std::vector<PointDataStore::Column> columns_;
   std::unique_ptr<PointDataStore> store_;

@@ -51,6 +51,7 @@
 #include "export/export_options.h"
 #include "export/export_output.h"
 #include "export/point_data_store.h"
+#include "geodesy/ellipsoid.h"
 
 namespace Export {
 
@@ -93,6 +94,10 @@ using DbRecord = std::array<DbCell, kDbColumnCount>;
 // ellipsoid for X, Y, Z).
 bool PointDataRecord(const StationInput& s, RecordVariant variant, const std::array<bool, kDbColumnCount>& present,
                      DbRecord& record, std::string& err);
+// The same on a given ellipsoid (the other form takes the program's): what a
+// worker thread calls.
+bool PointDataRecord(const StationInput& s, RecordVariant variant, const std::array<bool, kDbColumnCount>& present,
+                     const Geodesy::Ellipsoid& ell, DbRecord& record, std::string& err);
 
 // Whether the run can write the database at all; false with the message when
 // the choice creates no column.

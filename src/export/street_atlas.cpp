@@ -54,9 +54,9 @@ class StreetAtlasOutput final : public Output {
 
   OutputKind Kind() const override { return OutputKind::StreetAtlas; }
   bool Open(std::string& err) override { return writer_.Open(Target(), err); }
-  bool Station(const StationInput& s, StationNotes&, std::string& err) override {
-    const std::string lines = StreetAtlasLines(s, nrMarks_);
-    return lines.empty() || writer_.Write(lines, err);
+  void Form(const StationInput& s, Formed& formed) const override { formed.Text = StreetAtlasLines(s, nrMarks_); }
+  bool Station(const StationInput&, Formed& formed, StationNotes&, std::string& err) override {
+    return formed.Text.empty() || writer_.Write(formed.Text, err);
   }
   bool Finish(std::string& err) override { return writer_.Prepare(err); }
 
