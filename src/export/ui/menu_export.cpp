@@ -110,18 +110,25 @@ void frmMain::mnuExport_Click() {
     Export::Options opt;
     options->ReadInto(opt);
     const std::string datFile = Files::PathBytes(DatFile);
-    std::string text;
+    // A whole state is read in pieces on threads (FileBytes); picked
+    // datasheets are gathered into a text of their own.
+    Text::FileBytes whole;
+    std::string picked;
+    std::string_view text;
     if (!opt.optSelectedSta) {
-      if (!Text::ReadFileBytes(datFile, text)) {
+      if (!whole.Read(datFile)) {
         Tell(QStringLiteral("Unable to read the datasheet file ") + DatFile);
         return;
       }
+      text = whole.View();
       if (!Export::HoldsDatasheet(text)) {
         Tell(DatFile + QStringLiteral(" holds no datasheet: nothing was exported."), kExportTitle);
         return;
       }
-    } else if (!PickedDatasheets(datFile, text)) {
+    } else if (!PickedDatasheets(datFile, picked)) {
       return;
+    } else {
+      text = picked;
     }
 
     if (opt.chkDB) {
