@@ -1,17 +1,20 @@
 // The export engine from a generated datasheet file, from the file read to the
-// renamed outputs, against the parse the export cannot do without (read, split
-// at CR LF, index the datasheets, clear and parse each;
-// bench/parse_baseline.h) on the same file in the same run. The counter
-// "ratio" is export time / parse time. Targets:
-//   BM_ExportListings (both control listings, zone MD 1900): at most 1.2 -
-//     the per-station values, the lines, the sort and the durable writes
-//     together cost no more than a fifth of the parse;
-//   BM_ExportEveryOutput (both listings, the script, the Street Atlas file
-//     and the SQLite database with all 46 columns, all control, UTM zone 18):
-//     at most 1.6.
-// Full mode: 100,000 datasheets (about 450 MB). KN_BENCH_QUICK=1: 2,000.
-// The machine is shared: read the median of a few repetitions
-// (--benchmark_repetitions=7).
+// renamed outputs, on one thread and on the default threads (8, or the
+// machine's processors when fewer), in the same run. Counters:
+//   "speedup" = one-thread export time / parallel export time; target at
+//     least 4 for BM_ExportListings (both control listings, zone MD 1900) and
+//     BM_ExportEveryOutput (both listings, the script, the Street Atlas file
+//     and the SQLite database with all 46 columns, all control, UTM zone 18);
+//   "ratio" = one-thread export time / the parse the export cannot do without
+//     (bench/parse_baseline.h); before the export went parallel the targets
+//     were 1.2 (listings) and 1.6 (every output).
+// BM_OpenAndExport times what a surveyor waits for after downloading a whole
+// state: opening the file (the index build, CreateIndex) and the export with
+// every output, beside a plain sequential read of the file (1 MiB buffer);
+// "wall_vs_read" = (open + export) / read, reported, no target.
+// Full mode: a file of 800 MB in the temporary folder (TMPDIR; /dev/shm keeps
+// the disk out of it), removed at the end. KN_BENCH_QUICK=1: 2,000 datasheets.
+// The machine is shared: run the full mode once, not in a loop.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -19,9 +22,11 @@
 #include <string>
 
 #include "common/config.h"
+#include "common/parallel.h"
 #include "common/text.h"
 #include "core/datasheet_gen.h"
 #include "core/fixture_path.h"
+#include "datasheet/mark_index.h"
 #include "export/export_engine.h"
 #include "export/ui/sqlite_point_data.h"
 #include "parse_baseline.h"
@@ -33,11 +38,13 @@ using benchfiles::Seconds;
 
 struct Data {
   benchfiles::BenchFolder Folder{"kn_export_bench"};
-  std::string DatFile = Folder.File("bench.dat"), OutFile = Folder.File("bench.txt");
+  std::string DatFile = Folder.File("bench.dat"), OutFile = Folder.File("bench.txt"),
+              IndexFile = Folder.File("bench.ndx");
   std::uint64_t Bytes = 0;
   Data() {
     testsupport::DatasheetGen gen(2024);
-    gen.WriteFile(DatFile, benchfiles::Quick() ? 2'000 : 100'000);
+    if (benchfiles::Quick()) gen.WriteFile(DatFile, 2'000);
+    else gen.WriteFileOfSize(DatFile, 800'000'000ULL);
     Bytes = std::filesystem::file_size(DatFile);
     Config::SupportPath = testsupport::SupportPath();
     Config::EllipsoidA = 6378137.0;
@@ -51,9 +58,28 @@ const Data& GetData() {
   return d;
 }
 
-void RunExport(benchmark::State& state, const Export::Options& opt, const Export::RunEnvironment& env) {
+// The export of the whole file with the environment's thread count; the
+// seconds from the read of the file to the renamed outputs, or -1 (the state
+// skipped) on a failure.
+double TimedExport(benchmark::State& state, const Export::Options& opt, const Export::RunEnvironment& env,
+                   Export::RunReport& report) {
   const Data& d = GetData();
-  double parse = 0, exported = 0;
+  const auto t0 = Clock::now();
+  Text::FileBytes text;
+  std::string err;
+  if (!text.Read(d.DatFile, env.Threads == 1 ? 1 : 0)) err = "The datasheet file could not be read.";
+  else Export::ExportFiles(text.View(), d.OutFile, err, opt, env, report);
+  const auto t1 = Clock::now();
+  if (!err.empty()) {
+    state.SkipWithError(err.c_str());
+    return -1;
+  }
+  return Seconds(t1 - t0);
+}
+
+void RunExport(benchmark::State& state, const Export::Options& opt, Export::RunEnvironment env) {
+  const Data& d = GetData();
+  double parse = 0, one = 0, many = 0;
   long sheets = 0, problems = 0;
   for (auto _ : state) {
     const benchfiles::ParseTimes base = benchfiles::ParseFileViews(d.DatFile);
@@ -61,21 +87,18 @@ void RunExport(benchmark::State& state, const Export::Options& opt, const Export
       state.SkipWithError(base.err.c_str());
       return;
     }
-    const auto t0 = Clock::now();
-    std::string text, err;
-    Text::ReadFileBytes(d.DatFile, text);
     Export::RunReport report;
-    Export::ExportFiles(text, d.OutFile, err, opt, env, report);
-    const auto t1 = Clock::now();
-    if (!err.empty()) {
-      state.SkipWithError(err.c_str());
-      return;
-    }
+    env.Threads = 1;
+    const double t1 = TimedExport(state, opt, env, report);
+    env.Threads = 0;
+    const double tn = t1 < 0 ? -1 : TimedExport(state, opt, env, report);
+    if (tn < 0) return;
     sheets = report.Stations;
     problems = static_cast<long>(report.StationErrors.size());
     parse += base.total();
-    exported += Seconds(t1 - t0);
-    state.SetIterationTime(Seconds(t1 - t0));
+    one += t1;
+    many += tn;
+    state.SetIterationTime(tn);
   }
   const double n = static_cast<double>(state.iterations());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * d.Bytes));
@@ -83,8 +106,20 @@ void RunExport(benchmark::State& state, const Export::Options& opt, const Export
   state.counters["MB"] = static_cast<double>(d.Bytes) / 1e6;
   state.counters["station_errors"] = static_cast<double>(problems);
   state.counters["parse_s"] = parse / n;
-  state.counters["export_s"] = exported / n;
-  state.counters["ratio"] = exported / parse;
+  state.counters["one_thread_s"] = one / n;
+  state.counters["parallel_s"] = many / n;
+  state.counters["threads"] = Parallel::DefaultThreads();
+  state.counters["speedup"] = one / many;
+  state.counters["ratio"] = one / parse;
+}
+
+Export::Options EveryOutput() {
+  Export::Options opt;
+  opt.chkHoriz = opt.chkVert = opt.chkDB = opt.chkStreetAtlas = opt.chkMicrostation = true;
+  opt.chkNRMarks = opt.chkLandmarks = true;
+  opt.Columns.CheckAll();
+  opt.Columns.cboUTMZone = "18";
+  return opt;
 }
 
 void BM_ExportListings(benchmark::State& state) {
@@ -96,19 +131,49 @@ void BM_ExportListings(benchmark::State& state) {
 }
 
 void BM_ExportEveryOutput(benchmark::State& state) {
-  Export::Options opt;
-  opt.chkHoriz = opt.chkVert = opt.chkDB = opt.chkStreetAtlas = opt.chkMicrostation = true;
-  opt.chkNRMarks = opt.chkLandmarks = true;
-  opt.Columns.CheckAll();
-  opt.Columns.cboUTMZone = "18";
   Export::RunEnvironment env;
   env.DatFile = GetData().DatFile;
   env.Database = ExportUi::SqlitePointDataStore();
-  RunExport(state, opt, env);
+  RunExport(state, EveryOutput(), env);
+}
+
+// Open (the index build) and the export with every output, beside a plain read.
+void BM_OpenAndExport(benchmark::State& state) {
+  const Data& d = GetData();
+  Export::RunEnvironment env;
+  env.DatFile = d.DatFile;
+  env.Database = ExportUi::SqlitePointDataStore();
+  double read = 0, open = 0, exported = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    benchmark::DoNotOptimize(benchfiles::PlainRead(d.DatFile));
+    const auto t1 = Clock::now();
+    std::string err;
+    if (!modVornex::CreateIndex(d.DatFile, d.IndexFile, err)) {
+      state.SkipWithError(err.c_str());
+      return;
+    }
+    const auto t2 = Clock::now();
+    Export::RunReport report;
+    const double te = TimedExport(state, EveryOutput(), env, report);
+    if (te < 0) return;
+    read += Seconds(t1 - t0);
+    open += Seconds(t2 - t1);
+    exported += te;
+    state.SetIterationTime(Seconds(t2 - t1) + te);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * d.Bytes));
+  state.counters["MB"] = static_cast<double>(d.Bytes) / 1e6;
+  state.counters["read_s"] = read / n;
+  state.counters["open_s"] = open / n;
+  state.counters["export_s"] = exported / n;
+  state.counters["wall_vs_read"] = (open + exported) / read;
 }
 
 BENCHMARK(BM_ExportListings)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportEveryOutput)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndExport)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
