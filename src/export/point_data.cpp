@@ -1,6 +1,7 @@
 // The database output and the PointData table (see point_data.h).
 #include "export/point_data.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstddef>
@@ -293,7 +294,7 @@ std::string JournalOf(const std::string& path) { return path + "-journal"; }
 class RecordWriter {
  public:
   RecordWriter(PointDataStore& store, const std::array<bool, kDbColumnCount>& present)
-      : store_(store), present_(present), slots_(kSlots) {}
+      : store_(store), present_(present), columns_(std::count(present.begin(), present.end(), true)), slots_(kSlots) {}
   ~RecordWriter() { Stop(); }
 
   bool Start(std::string& err) {
@@ -310,8 +311,10 @@ class RecordWriter {
   bool Put(std::vector<DbCell>& cells, std::string& err) {
     std::unique_lock lk(m_);
     if (count_ == kSlots && !failed_) {
+      // Wait for half the ring, not for one slot: each wait costs a sleep and
+      // a wake-up on both sides.
       waitingForRoom_ = true;
-      room_.wait(lk, [&] { return count_ < kSlots || failed_; });
+      room_.wait(lk, [&] { return count_ <= kSlots / 2 || failed_; });
       waitingForRoom_ = false;
     }
     if (failed_) {
@@ -324,7 +327,7 @@ class RecordWriter {
     slots_[at].swap(cells);
     lk.lock();
     head_ = (at + 1) % kSlots;
-    if (++count_ == kBatch) work_.notify_one();
+    if (++count_ >= kBatch && waitingForWork_) work_.notify_one();
     return true;
   }
 
@@ -336,7 +339,10 @@ class RecordWriter {
   }
 
  private:
-  static constexpr std::size_t kSlots = 256, kBatch = 32;
+  // The ring holds many batches, so that the thread always finds the next one
+  // queued while the stations come faster than it writes them; it frees the
+  // slots of each batch as soon as that batch is written.
+  static constexpr std::size_t kSlots = 2048, kBatch = 64;
 
   void Stop() {
     if (!thread_.joinable()) return;
@@ -351,14 +357,18 @@ class RecordWriter {
   void Loop() {
     std::unique_lock lk(m_);
     for (;;) {
-      work_.wait(lk, [&] { return count_ >= kBatch || closing_; });
+      if (count_ < kBatch && !closing_) {
+        waitingForWork_ = true;
+        work_.wait(lk, [&] { return count_ >= kBatch || closing_; });
+        waitingForWork_ = false;
+      }
       if (count_ == 0) return;  // closing, and everything written
-      const std::size_t first = tail_, n = count_;
+      const std::size_t first = tail_, n = std::min(count_, kBatch);
       const bool skip = failed_;
       lk.unlock();
       std::string err;
       bool ok = true;
-      for (std::size_t k = 0; k < n && ok && !skip; ++k) ok = Write(slots_[(first + k) % kSlots], err);
+      if (!skip) ok = Write(first, n, err);
       lk.lock();
       if (!ok) {
         failed_ = true;
@@ -366,25 +376,30 @@ class RecordWriter {
       }
       tail_ = (first + n) % kSlots;
       count_ -= n;
-      if (waitingForRoom_) room_.notify_one();
+      if (waitingForRoom_ && (count_ <= kSlots / 2 || failed_)) room_.notify_one();
     }
   }
 
-  bool Write(const std::vector<DbCell>& cells, std::string& err) {
+  // Appends the records of slots [first, first + n), in one call.
+  bool Write(std::size_t first, std::size_t n, std::string& err) {
     row_.clear();
-    for (std::size_t c = 0; c < kDbColumnCount; ++c)
-      if (present_[c]) row_.push_back(&cells[c]);
-    return store_.Append(row_, err);
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::vector<DbCell>& cells = slots_[(first + k) % kSlots];
+      for (std::size_t c = 0; c < kDbColumnCount; ++c)
+        if (present_[c]) row_.push_back(&cells[c]);
+    }
+    return store_.AppendRecords(row_, columns_, err);
   }
 
   PointDataStore& store_;
   const std::array<bool, kDbColumnCount>& present_;
+  const std::size_t columns_;  // present columns
   // The writer thread's own.
-  std::vector<const DbCell*> row_;  // the cells of the present columns, in column order
+  std::vector<const DbCell*> row_;  // the cells of the present columns of a batch's records, in column order
   // Shared, under m_: slots [tail_, tail_ + count_) are queued.
   std::vector<std::vector<DbCell>> slots_;
   std::size_t head_ = 0, tail_ = 0, count_ = 0;
-  bool closing_ = false, failed_ = false, waitingForRoom_ = false;
+  bool closing_ = false, failed_ = false, waitingForRoom_ = false, waitingForWork_ = false;
   std::string error_;
   std::mutex m_;
   std::condition_variable work_, room_;

@@ -36,6 +36,13 @@ class PointDataStore {
                       std::string& err) = 0;
   // Appends a record: one cell per column, in column order.
   virtual bool Append(std::span<const DbCell* const> cells, std::string& err) = 0;
+  // Appends records: the cells of whole records of `columns` cells, one record
+  // after the other. An engine may append them in fewer steps than one a record.
+  virtual bool AppendRecords(std::span<const DbCell* const> cells, std::size_t columns, std::string& err) {
+    for (std::size_t at = 0; columns && at < cells.size(); at += columns)
+      if (!Append(cells.subspan(at, columns), err)) return false;
+    return true;
+  }
   // Commits and closes the file. Destroying a store that was not closed closes
   // it without completing it (its file is then of no use).
   virtual bool Close(std::string& err) = 0;

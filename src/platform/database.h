@@ -1,8 +1,8 @@
 #pragma once
 // A database file of one table, written once from the first record to the
 // last, over SQLite's C API: create the file, the table of text and memo
-// columns, append records through one prepared INSERT with bound values inside
-// one transaction, then commit and close.
+// columns, append records through prepared INSERTs (of one record and of many)
+// with bound values inside one transaction, then commit and close.
 //
 // The file is meant to be a work file that replaces its target only when
 // complete, so it is written without a rollback journal and without syncs
@@ -52,6 +52,9 @@ class Database {
   bool CreateTable(const std::string& name, const std::vector<Column>& columns, std::string& err);
   // Appends a record: one value per column of the table, in column order.
   bool Append(std::span<const Value> values, std::string& err);
+  // Appends records: the values of whole records, one record after the other.
+  // The texts are not copied; they need to last only until the call returns.
+  bool AppendRecords(std::span<const Value> values, std::string& err);
   // Commits the transaction and closes the file.
   bool Close(std::string& err);
 
@@ -62,7 +65,10 @@ class Database {
   bool Fail(std::string& err);
   void Release();
   sqlite3* db_ = nullptr;
-  sqlite3_stmt* insert_ = nullptr;
-  std::size_t columns_ = 0;
+  // Records a statement of many records holds (fewer for very wide tables).
+  static constexpr std::size_t kManyRecords = 32;
+  sqlite3_stmt* insert_ = nullptr;      // one record
+  sqlite3_stmt* insertMany_ = nullptr;  // manyRecords_ records, when more than one fit in a statement
+  std::size_t columns_ = 0, manyRecords_ = 0;
   bool inTransaction_ = false;
 };

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,32 @@ TEST(Database, OneTableOfTextAndMemoColumnsReadsBackAsWritten) {
                                                    {"<NULL>", "\xC3\x91", "<NULL>"},
                                                    {long20, "", "  a  "}}));
   EXPECT_EQ(SqliteRows(path, "PRAGMA integrity_check"), (std::vector<std::vector<std::string>>{{"ok"}}));
+}
+
+// Records appended many at a time (whole statements of many and the rest one
+// by one) read back in order, as one at a time would write them.
+TEST(Database, ManyRecordsInOneCallKeepTheirOrder) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("many.sqlite").toStdString();
+  Database db;
+  std::string err;
+  ASSERT_TRUE(db.Create(path, err)) << err;
+  ASSERT_TRUE(db.CreateTable("T", {{"A", false, 8}, {"B", true, 0}}, err)) << err;
+  std::vector<std::string> texts;
+  for (int r = 0; r < 75; ++r) texts.push_back("r" + std::to_string(r));
+  std::vector<Database::Value> values;
+  for (int r = 0; r < 75; ++r) {
+    values.push_back({false, texts[static_cast<std::size_t>(r)]});
+    values.push_back(r % 3 ? Database::Value{false, "x"} : Database::Value{});
+  }
+  ASSERT_TRUE(db.AppendRecords(std::span(values).first(2 * 70), err)) << err;
+  ASSERT_TRUE(db.AppendRecords(std::span(values).subspan(2 * 70), err)) << err;
+  EXPECT_FALSE(db.AppendRecords(std::span(values).first(3), err));  // no whole records
+  EXPECT_FALSE(err.empty());
+  ASSERT_TRUE(db.Close(err)) << err;
+  std::vector<std::vector<std::string>> expected;
+  for (int r = 0; r < 75; ++r) expected.push_back({texts[static_cast<std::size_t>(r)], r % 3 ? "x" : "<NULL>"});
+  EXPECT_EQ(SqliteRows(path, "SELECT A, B FROM T ORDER BY rowid"), expected);
 }
 
 TEST(Database, FailuresGiveSQLiteMessages) {
