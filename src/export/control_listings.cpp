@@ -89,16 +89,21 @@ class ListingOutput final : public Output {
     return true;
   }
 
+  // The sort and the whole text of the listing, in memory; Finish writes it.
   void Settle() override {
     SortListing(entries_);
+    std::size_t size = header_.size() + 2;
+    for (const std::string& e : entries_) size += e.size() + 2;
+    text_.reserve(size);
+    WriteSortedListing(header_, entries_, [&](std::string_view piece) { text_.append(piece); });
+    entries_ = {};
     settled_ = true;
   }
 
   bool Finish(std::string& err) override {
     if (!settled_) Settle();
-    bool ok = true;
-    WriteSortedListing(header_, entries_, [&](std::string_view piece) { ok = ok && writer_.Write(piece, err); });
-    entries_.clear();
+    const bool ok = writer_.Write(text_, err);
+    text_ = {};
     return ok && writer_.Prepare(err);
   }
 
@@ -111,7 +116,8 @@ class ListingOutput final : public Output {
   double factor_;
   bool elevFeet_;
   std::string header_;
-  std::vector<std::string> entries_;  // one per listed mark, in export order (in listing order once settled)
+  std::vector<std::string> entries_;  // one per listed mark, in export order (in listing order once sorted)
+  std::string text_;                  // the listing's text once settled
   bool settled_ = false;
 };
 

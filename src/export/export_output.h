@@ -68,6 +68,7 @@ struct StationNotes {
 struct Formed {
   std::string Text;            // lines (a listing's entry, the Street Atlas lines)
   std::vector<DbCell> Cells;   // a database record, indexed by column
+  std::vector<std::string> Texts;  // texts in an output's own order (the script's entry)
   bool Failed = false;         // the record could not be formed: Error says why
   std::string Error;
 };

@@ -163,37 +163,58 @@ class ScriptOutput final : public Output {
     return writer_.Write(header, err);
   }
 
-  bool Station(const StationInput& s, Formed&, StationNotes& notes, std::string&) override {
+  // The entry, formed on the worker that computed the station, as its four
+  // texts (none when the mark has no entry). It reads no text that Carry sets.
+  void Form(const StationInput& s, Formed& formed) const override {
+    formed.Texts.clear();
     // Only entries that a group draws are needed after the pass.
     MsfPointLine line;
     line.HOrder = s.Rec.HOrder.c[0];
     line.VOrder = s.Rec.VOrder.c[0];
     bool drawn = false;
     for (const MsfGroup& g : kMsfGroups) drawn = drawn || InGroup(line, g);
-    if (!drawn || !MakeMsfPointLine(s, nrMarks_, landmarks_, line)) return true;
+    if (!drawn || !MakeMsfPointLine(s, nrMarks_, landmarks_, line)) return;
+    formed.Texts = {std::move(line.North), std::move(line.East), std::move(line.Designation), std::move(line.Label)};
+  }
+
+  bool Station(const StationInput& s, Formed& formed, StationNotes& notes, std::string&) override {
+    if (formed.Texts.size() != 4) return true;
+    MsfPointLine line;
+    line.HOrder = s.Rec.HOrder.c[0];
+    line.VOrder = s.Rec.VOrder.c[0];
+    line.North = std::move(formed.Texts[0]);
+    line.East = std::move(formed.Texts[1]);
+    line.Designation = std::move(formed.Texts[2]);
+    line.Label = std::move(formed.Texts[3]);
+    formed.Texts.clear();
     notes.WroteGridTexts = true;
     lines_.push_back(std::move(line));
     return true;
   }
 
-  bool Finish(std::string& err) override {
-    std::string text;
-    for (const MsfGroup& g : kMsfGroups) {
-      WriteMsfMarkGroup(lines_, g, text);
-      if (!writer_.Write(text, err)) return false;
-      text.clear();
-    }
+  // The groups and the legend, in memory; Finish writes them.
+  void Settle() override {
+    for (const MsfGroup& g : kMsfGroups) WriteMsfMarkGroup(lines_, g, text_);
     double y = 0, x = 0;
     MsfLegendOrigin(lines_, size_, y, x);
-    WriteMsfLegend(text, size_, y, x);
-    lines_.clear();
-    return writer_.Write(text, err) && writer_.Prepare(err);
+    WriteMsfLegend(text_, size_, y, x);
+    lines_ = {};
+    settled_ = true;
+  }
+
+  bool Finish(std::string& err) override {
+    if (!settled_) Settle();
+    const bool ok = writer_.Write(text_, err);
+    text_ = {};
+    return ok && writer_.Prepare(err);
   }
 
  private:
   bool nrMarks_, landmarks_;
   std::int32_t size_ = 0;
   std::vector<MsfPointLine> lines_;  // entries drawn in at least one group, in station order
+  std::string text_;                 // the groups and the legend once settled
+  bool settled_ = false;
 };
 
 }  // namespace
