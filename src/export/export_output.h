@@ -14,7 +14,8 @@
 //      Station runs for earlier ones); Station then takes what Form made, in
 //      station order, on the thread that writes.
 //   4. Settle, for every output at once, each on a thread of its own: work on
-//      the output's own data that writes nothing (a sort). Then
+//      the output's own data that writes nothing (a sort, the text it will
+//      write, built in memory). Then
 //      Finish: what is left is written (groups, a sorted body) and the work
 //      file is made complete and durable; still nothing is replaced.
 //   5. Commit, once every output has finished: the work file replaces the
