@@ -99,6 +99,13 @@ class Output {
 
  protected:
   explicit Output(std::string target) : target_(std::move(target)) {}
+  // The end of a Finish whose text was built while settling: writes it, frees
+  // it, and makes the work file complete and durable.
+  bool WriteSettled(std::string& text, std::string& err) {
+    const bool ok = writer_.Write(text, err);
+    text = {};
+    return ok && writer_.Prepare(err);
+  }
   // The work file of the target; outputs open it in Open, write it, and call
   // writer_.Prepare at the end of Finish.
   UserFile::Writer writer_;

@@ -204,9 +204,7 @@ class ScriptOutput final : public Output {
 
   bool Finish(std::string& err) override {
     if (!settled_) Settle();
-    const bool ok = writer_.Write(text_, err);
-    text_ = {};
-    return ok && writer_.Prepare(err);
+    return WriteSettled(text_, err);
   }
 
  private:
