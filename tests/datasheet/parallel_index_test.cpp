@@ -20,6 +20,7 @@ using testsupport::DatasheetFields;
 using testsupport::DatasheetText;
 using testsupport::SizedDatasheet;
 
+// The piece counts compared with one piece (the one-thread build).
 constexpr unsigned kPieces[] = {2, 3, 7, 16};
 
 // A few datasheets of every kind of line the generator makes.
@@ -30,26 +31,36 @@ std::string Sheets(std::uint64_t seed, int count) {
   return text;
 }
 
-// text behind a datasheet of its own, sized so that the middle of the file
-// (where two pieces meet) falls at position at of text. With atEnd, text
-// stays last in the file; otherwise a datasheet follows it too.
-std::string WithMiddleAt(const std::string& text, std::size_t at, bool atEnd = false) {
-  const long long n = static_cast<long long>(text.size()), a = static_cast<long long>(at);
-  long long front = atEnd ? n - 2 * a : std::max(80LL, n - 2 * a + 80);
+// text behind a datasheet of its own, sized so that a place where two of
+// `pieces` pieces meet (byte size * j / pieces, rounded down, of a file of
+// size bytes) falls at position at of text: the first such place, with a
+// datasheet after text; the last one, with text last in the file (atEnd).
+std::string WithBoundaryAt(const std::string& text, std::size_t at, unsigned pieces, bool atEnd) {
+  const long long n = static_cast<long long>(text.size()), a = static_cast<long long>(at), p = pieces;
+  long long front = 0, back = 0, j = 1;
+  if (atEnd) {
+    // size - ceil(size / p) = front + a with size = front + n.
+    j = p - 1;
+    front = p * (n - a) - n;
+  } else {
+    // size / p = front + a: the datasheet after text takes up the rest.
+    front = std::max(80LL, (n + 80 - p * a + p - 2) / (p - 1));
+    back = p * (front + a) - front - n;
+  }
   EXPECT_GE(front, 80) << "the case needs a longer text after its position";
-  const long long back = front + 2 * a - n;
+  EXPECT_TRUE(back == 0 || back >= 80);
+  if (front < 80 || (back > 0 && back < 80)) return {};
   std::string file = SizedDatasheet("ZZ0001", static_cast<std::size_t>(front)) + text;
   if (back > 0) file += SizedDatasheet("ZZ0002", static_cast<std::size_t>(back));
-  EXPECT_EQ(file.size() / 2, static_cast<std::size_t>(front) + at);
+  EXPECT_EQ(file.size() * static_cast<std::size_t>(j) / pieces, static_cast<std::size_t>(front + a));
   return file;
 }
 
 class ParallelIndexTest : public ::testing::Test {
  protected:
-  // The index and the check of file in every number of pieces equal those
-  // of one piece.
-  void ExpectSameInPieces(const std::string& file, const std::string& what) {
-    SCOPED_TRACE(what);
+  // The index and the check of a file in pieces equal those of one piece.
+  void ExpectSameAsOnePiece(const std::string& file, unsigned pieces, const std::string& what) {
+    SCOPED_TRACE(what + ", " + std::to_string(pieces) + " pieces");
     const std::string dat = dir_.Write("data/md.dat", file), ndx = dir_.File("md.ndx");
     std::string err;
     ASSERT_TRUE(modVornex::CreateIndex(dat, ndx, err, nullptr, 1)) << err;
@@ -57,15 +68,21 @@ class ParallelIndexTest : public ::testing::Test {
     const std::string bytes = testsupport::ReadBytes(ndx);
     std::string checkErr;
     const OpenFile::DatFileKind kind = OpenFile::CheckDatFile(dat, checkErr, 1);
-    for (unsigned pieces : kPieces) {
-      modVornex::IndexLines.clear();
-      ASSERT_TRUE(modVornex::CreateIndex(dat, ndx, err, nullptr, pieces)) << err;
-      EXPECT_EQ(modVornex::IndexLines, lines) << pieces << " pieces";
-      EXPECT_EQ(testsupport::ReadBytes(ndx), bytes) << pieces << " pieces";
-      std::string e;
-      EXPECT_EQ(OpenFile::CheckDatFile(dat, e, pieces), kind) << pieces << " pieces";
-      EXPECT_EQ(e, checkErr) << pieces << " pieces";
-    }
+    modVornex::IndexLines.clear();
+    ASSERT_TRUE(modVornex::CreateIndex(dat, ndx, err, nullptr, pieces)) << err;
+    EXPECT_EQ(modVornex::IndexLines, lines);
+    EXPECT_EQ(testsupport::ReadBytes(ndx), bytes);
+    std::string e;
+    EXPECT_EQ(OpenFile::CheckDatFile(dat, e, pieces), kind);
+    EXPECT_EQ(e, checkErr);
+  }
+  // Every piece count, with a place where pieces meet at position at of text.
+  void ExpectSameWithBoundaryAt(const std::string& text, std::size_t at, bool atEnd, const std::string& what) {
+    for (unsigned pieces : kPieces) ExpectSameAsOnePiece(WithBoundaryAt(text, at, pieces, atEnd), pieces, what);
+  }
+  // Every piece count over the file as it stands.
+  void ExpectSameInPieces(const std::string& file, const std::string& what) {
+    for (unsigned pieces : kPieces) ExpectSameAsOnePiece(file, pieces, what);
   }
 
   testsupport::TempDir dir_;
@@ -109,7 +126,7 @@ TEST_F(ParallelIndexTest, EveryKindOfLineWherePiecesMeet) {
   cases.push_back({"last line without CR LF", lastBody, lastBody.size() - 29000, true});
   const std::string lastStart = Sheets(18, 1) + std::string(4000, ' ') + "\r\n1      " + std::string(30000, 'S');
   cases.push_back({"last start line without CR LF", lastStart, lastStart.size() - 30005, true});
-  for (const Case& c : cases) ExpectSameInPieces(WithMiddleAt(c.text, c.at, c.atEnd), c.what);
+  for (const Case& c : cases) ExpectSameWithBoundaryAt(c.text, c.at, c.atEnd, c.what);
 }
 
 TEST_F(ParallelIndexTest, WholeFilesOfEveryShape) {
