@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "common/cr_scan.h"
 #include "common/text.h"
 #include "common/user_file.h"
 #include "datasheet/open_file.h"
@@ -297,34 +298,54 @@ class Compressor {
   Compressor(UserFile::Writer& w, std::function<void(long long)> onLine) : w_(w), onLine_(std::move(onLine)) {}
 
   // The next bytes of the stream; false with err set when a write failed.
+  // Most lines pass unchanged (text up to a CR LF, no LF inside, no trailing
+  // blank): a run of them is written as it stands, in one piece, so that the
+  // rewrite costs little more than a copy. Which bytes a call holds changes
+  // nothing of what is written.
   bool Feed(const char* d, std::size_t n, std::string& err) {
     std::size_t i = 0;
     if (n > 0 && skipLf_) {
       skipLf_ = false;
       if (d[0] == '\n') i = 1;
     }
-    std::size_t start = i;
-    while (i < n) {
-      const void* cr = std::memchr(d + i, '\r', n - i);
-      if (!cr) break;
-      const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(cr) - d);
-      bool ok;
-      if (carry_.empty()) {
-        ok = Line(d + start, at - start, err);
-      } else {
-        carry_.append(d + start, at - start);
-        ok = Line(carry_.data(), carry_.size(), err);
-        carry_.clear();
+    std::size_t start = i;  // the current line's first byte
+    std::size_t run = i;    // unchanged lines [run, start) not yet written
+    bool lf = false;        // the current line holds a LF
+    bool ok = true;
+    auto flush = [&](std::size_t upto) {
+      if (upto > run) ok = w_.Write(std::string_view(d + run, upto - run), err);
+      run = upto;
+      return ok;
+    };
+    Text::ForEachCrOrLfUntil(d, i, n, [&](std::size_t at) {
+      if (d[at] == '\n') {
+        if (at >= start) lf = true;  // not the LF of the CR LF before start
+        return true;
       }
-      if (!ok) return false;
-      i = at + 1;
-      if (i < n) {
-        if (d[i] == '\n') ++i;
+      std::size_t next = at + 1;
+      const bool crLf = next < n && d[next] == '\n';
+      if (crLf) ++next;
+      else if (next == n) skipLf_ = true;  // the LF may come with the next bytes
+      if (carry_.empty() && crLf && !lf && at > start && d[at - 1] != ' ') {
+        ++count_;
+        if (onLine_) onLine_(count_);
       } else {
-        skipLf_ = true;
+        if (!flush(start)) return false;
+        if (carry_.empty()) {
+          ok = Line(d + start, at - start, err);
+        } else {
+          carry_.append(d + start, at - start);
+          ok = Line(carry_.data(), carry_.size(), err);
+          carry_.clear();
+        }
+        if (!ok) return false;
+        run = next;
       }
-      start = i;
-    }
+      lf = false;
+      start = next;
+      return true;
+    });
+    if (!ok || !flush(start)) return false;
     carry_.append(d + start, n - start);
     return true;
   }

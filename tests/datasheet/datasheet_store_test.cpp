@@ -251,6 +251,41 @@ TEST_F(StoreTest, CompressDropsBlankLinesAndTrailingBlanks) {
   EXPECT_FALSE(fs::exists(UserFile::WorkPathFor(dat_)));
 }
 
+// The file is read, and passed on in runs of unchanged lines, in blocks of
+// 1 MiB: a block that ends anywhere in lines of every kind gives what the
+// line rules give for the whole text at once.
+TEST_F(StoreTest, CompressGivesTheSameWhereverABlockEnds) {
+  auto compressed = [](const std::string& in) {  // the line rules, byte by byte
+    std::string out, line;
+    auto end = [&] {
+      std::erase(line, '\n');
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      if (!line.empty()) out += line + "\r\n";
+      line.clear();
+    };
+    for (std::size_t i = 0; i < in.size(); ++i) {
+      if (in[i] != '\r') {
+        line += in[i];
+        continue;
+      }
+      end();
+      if (i + 1 < in.size() && in[i + 1] == '\n') ++i;
+    }
+    end();
+    return out;
+  };
+  const std::string lines = " AB0001  KEPT\r\n AB0001  TRAIL   \r\n\r\n   \r\n AB0001  ST\nRAY\r AB0001  CR\r\r\n" +
+                            std::string(" AB0001  LF\n\r\n1      START\r\n");
+  for (std::size_t shift = 0; shift <= lines.size(); ++shift) {
+    const std::string input = testsupport::SizedDatasheet("AB0001", (1u << 20) - shift) + lines + " AB0001  END  ";
+    Write(dat_, input);
+    std::string err;
+    CompressDatFile(dat_, err);
+    ASSERT_EQ(err, "");
+    ASSERT_EQ(Read(dat_), compressed(input)) << "the block ends " << shift << " bytes into the lines";
+  }
+}
+
 // The compressed file keeps the original's permissions, and a datasheet file
 // reached through a symbolic link is compressed where it lies.
 TEST_F(StoreTest, CompressKeepsPermissionsAndLinks) {
