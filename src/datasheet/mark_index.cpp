@@ -15,6 +15,7 @@
 #include <unordered_set>
 
 #include "common/cr_scan.h"
+#include "common/file_pieces.h"
 #include "common/parallel.h"
 #include "common/text.h"
 #include "common/user_file.h"
@@ -559,33 +560,12 @@ namespace {
 // of the whole file gives there.
 constexpr std::size_t kChunk = 1 << 18;
 constexpr std::size_t kKeep = 1 << 16;
-// Files below this size are indexed on one thread: starting threads would
-// cost more than they save. A larger file is cut into pieces of about
-// kPieceBytes (at least one per thread), which the threads take in file order:
-// a thread slowed by other work holds up little, and the index file is written
-// while the last pieces are scanned.
-constexpr std::uint64_t kParallelFrom = 4u << 20;
-constexpr std::uint64_t kPieceBytes = 16u << 20;
-constexpr std::uint64_t kMaxPieces = 1024;
-constexpr std::uint64_t kNoStop = ~std::uint64_t{0};
+// A file of a few MB or more is cut into pieces (FilePieces::Count), which
+// the threads take in file order: a thread slowed by other work holds up
+// little, and the index file is written while the last pieces are scanned.
+constexpr std::uint64_t kNoStop = FilePieces::kNone;
 
 inline bool IsStartLine(const char* p, std::size_t len) { return len >= 7 && std::memcmp(p, "1      ", 7) == 0; }
-
-// Reads up to n bytes at position at (fewer only at the end of the file);
-// false with errno set on a failure.
-bool ReadBlock(int fd, char* buf, std::size_t n, std::uint64_t at, std::size_t& got) {
-  got = 0;
-  while (got < n) {
-    const ssize_t r = ::pread(fd, buf + got, n - got, static_cast<off_t>(at + got));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (r == 0) break;
-    got += static_cast<std::size_t>(r);
-  }
-  return true;
-}
 
 // Where a scan of lines ended.
 struct ScanEnd {
@@ -636,7 +616,7 @@ ScanEnd ScanLines(int fd, std::uint64_t begin, std::uint64_t stopAt, IndexBuilde
   };
   for (;;) {
     std::size_t n = 0;
-    if (!ReadBlock(fd, buf.data(), kChunk, pos, n)) {
+    if (!FilePieces::ReadAt(fd, buf.data(), kChunk, pos, n)) {
       r.errNo = errno;
       return r;
     }
@@ -691,7 +671,7 @@ bool FindStartLine(int fd, std::uint64_t from, std::uint64_t to, std::uint64_t& 
   std::vector<char> buf(kBlock + 9);
   for (std::uint64_t at = from - std::min<std::uint64_t>(from, 2); at < to; at += kBlock) {
     std::size_t n = 0;
-    if (!ReadBlock(fd, buf.data(), buf.size(), at, n)) {
+    if (!FilePieces::ReadAt(fd, buf.data(), buf.size(), at, n)) {
       errNo = errno;
       return false;
     }
@@ -790,10 +770,7 @@ bool CreateIndex(const std::string& datFile, const std::string& indexFile, std::
                 " bytes. An index can address datasheet files below 1,000,000,000 bytes only; "
                 "split the file into smaller datasheet files.");
   const std::unordered_set<std::string> pictures = PictureNames(Folder(datFile));
-  if (pieces == 0)
-    pieces = size < kParallelFrom ? 1
-                                  : static_cast<unsigned>(std::clamp<std::uint64_t>(
-                                        size / kPieceBytes, Parallel::DefaultThreads(), kMaxPieces));
+  if (pieces == 0) pieces = FilePieces::Count(size);
 
   // Piece k scans from the first start line at or after its boundary, k/pieces
   // of the file (piece 0 from the beginning), up to the start line where the
@@ -807,10 +784,7 @@ bool CreateIndex(const std::string& datFile, const std::string& indexFile, std::
   };
   std::vector<Piece> parts(pieces);
   std::atomic<long> made{0};
-  auto boundary = [&](std::size_t k) -> std::uint64_t {
-    if (k >= pieces) return kNoStop;
-    return std::max<std::uint64_t>(1, size / pieces * k + size % pieces * k / pieces);
-  };
+  auto boundary = [&](std::size_t k) { return FilePieces::Boundary(size, pieces, k); };
   auto scan = [&](std::size_t k, Progress* bar) {
     // Built in a piece of the thread's own (the pieces lie side by side, and
     // their growing lines would share cache lines), then handed over.

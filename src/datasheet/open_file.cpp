@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/cr_scan.h"
+#include "common/file_pieces.h"
 #include "common/get_dir.h"
 #include "common/parallel.h"
 #include "common/text.h"
@@ -163,65 +164,15 @@ class DatFileScan {
 
 namespace {
 
-// Files below this size are checked on one thread; a larger one in pieces of
-// about kPieceBytes (at least one per thread).
-constexpr std::uint64_t kParallelFrom = 4u << 20;
-constexpr std::uint64_t kPieceBytes = 16u << 20;
-constexpr std::uint64_t kMaxPieces = 1024;
 constexpr std::size_t kBlock = 1 << 18;
-constexpr std::uint64_t kNone = ~std::uint64_t{0};
-
-bool ReadBlock(int fd, char* buf, std::size_t n, std::uint64_t at, std::size_t& got) {
-  got = 0;
-  while (got < n) {
-    const ssize_t r = ::pread(fd, buf + got, n - got, static_cast<off_t>(at + got));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (r == 0) break;
-    got += static_cast<std::size_t>(r);
-  }
-  return true;
-}
-
-// The position after the first CR LF that ends at or after from (from > 0) and
-// before to, or kNone. A scan that begins there begins as the scan of the
-// whole file stands there: after a line end, with nothing pending. Read in
-// small blocks at first: a line end is usually near.
-bool PieceStart(int fd, std::uint64_t from, std::uint64_t to, std::uint64_t& found) {
-  found = kNone;
-  std::vector<char> buf(kBlock + 1);
-  std::size_t block = 4096;
-  for (std::uint64_t at = from - std::min<std::uint64_t>(from, 2); at + 2 <= to; at += block, block = kBlock) {
-    std::size_t n = 0;
-    if (!ReadBlock(fd, buf.data(), block + 1, at, n)) return false;
-    const std::size_t last = std::min(n, block + 1);  // a CR at block - 1 pairs with the byte after
-    for (std::size_t i = 0; i + 1 < last;) {
-      const char* cr = static_cast<const char*>(std::memchr(buf.data() + i, '\r', last - 1 - i));
-      if (!cr) break;
-      i = static_cast<std::size_t>(cr - buf.data());
-      if (buf[i + 1] == '\n') {
-        const std::uint64_t p = at + i + 2;
-        if (p >= to) return true;
-        if (p >= from) {
-          found = p;
-          return true;
-        }
-      }
-      ++i;
-    }
-    if (n < block + 1) return true;
-  }
-  return true;
-}
+using FilePieces::kNone;
 
 // Feeds bytes [from, to) of the file (to: kNone for its end) to scan.
 bool ScanRange(int fd, std::uint64_t from, std::uint64_t to, DatFileScan& scan) {
   std::vector<char> buf(kBlock);
   for (std::uint64_t at = from; at < to;) {
     std::size_t n = 0;
-    if (!ReadBlock(fd, buf.data(), static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, to - at)), at, n))
+    if (!FilePieces::ReadAt(fd, buf.data(), static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, to - at)), at, n))
       return false;
     if (n == 0) break;
     scan.Feed(buf.data(), n);
@@ -248,42 +199,25 @@ DatFileKind CheckDatFile(const std::string& path, std::string& errMsg, unsigned 
   }
   struct stat st{};
   const std::uint64_t size = ::fstat(in.fd, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
-  if (pieces == 0)
-    pieces = size < kParallelFrom ? 1
-                                  : static_cast<unsigned>(std::clamp<std::uint64_t>(
-                                        size / kPieceBytes, Parallel::DefaultThreads(), kMaxPieces));
+  if (pieces == 0) pieces = FilePieces::Count(size);
 
   // The file in pieces that begin after a CR LF, each scanned on its own and
   // taken by the threads in file order; the counts add up to those of one
   // scan of the whole file.
-  std::vector<std::uint64_t> starts(pieces, kNone);
+  std::vector<std::uint64_t> starts{0};
   std::vector<int> errNos(pieces, 0);
-  starts[0] = 0;
-  auto boundary = [&](std::size_t k) {
-    return k >= pieces ? kNone : std::max<std::uint64_t>(1, size / pieces * k + size % pieces * k / pieces);
-  };
   std::vector<DatFileScan> scans(pieces);
   if (pieces == 1) {
     if (!ScanRange(in.fd, 0, kNone, scans[0])) errNos[0] = errno;
-  } else {
-    const unsigned threads = std::min(pieces, Parallel::DefaultThreads());
+  } else if (FilePieces::CrLfStarts(in.fd, size, pieces, starts, errNos[0])) {
     Parallel::ForEachInOrder(
-        pieces - 1, threads, pieces,
+        pieces, std::min(pieces, Parallel::DefaultThreads()), pieces,
         [&](std::size_t k) {
-          if (!PieceStart(in.fd, boundary(k + 1), std::min(boundary(k + 2), size + 1), starts[k + 1]))
-            errNos[k + 1] = errno;
-        },
-        [](std::size_t) { return true; });
-    Parallel::ForEachInOrder(
-        pieces, threads, pieces,
-        [&](std::size_t k) {
-          if (starts[k] == kNone || errNos[k]) return;
-          std::uint64_t end = kNone;
-          for (std::size_t j = k + 1; j < pieces && end == kNone; ++j) end = starts[j];
+          if (starts[k] == kNone) return;
           // Scanned in a scan of the thread's own (the pieces' results lie
           // side by side), then handed over.
           DatFileScan scan(starts[k]);
-          if (!ScanRange(in.fd, starts[k], end, scan)) errNos[k] = errno;
+          if (!ScanRange(in.fd, starts[k], FilePieces::EndOf(starts, k), scan)) errNos[k] = errno;
           scans[k] = scan;
         },
         [&](std::size_t k) { return errNos[k] == 0; });
