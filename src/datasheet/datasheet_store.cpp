@@ -1,6 +1,7 @@
 #include "datasheet/datasheet_store.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "common/cr_scan.h"
+#include "common/file_pieces.h"
+#include "common/parallel.h"
 #include "common/text.h"
 #include "common/user_file.h"
 #include "datasheet/open_file.h"
@@ -292,31 +295,29 @@ namespace {
 // The line rules of compressing over a stream of the file's bytes: lines end at
 // CR or CR LF (a lone LF stays inside the line read and is then removed); a
 // line that is empty without its blanks is dropped, any other is written
-// without its trailing blanks and ended by CR LF.
+// without its trailing blanks and ended by CR LF. After a CR LF nothing is
+// pending: a compressor that begins there writes what one that read all the
+// bytes before it writes from there on.
 class Compressor {
  public:
-  Compressor(UserFile::Writer& w, std::function<void(long long)> onLine) : w_(w), onLine_(std::move(onLine)) {}
+  // The compressed bytes are appended to out; onLine(count) is called after
+  // every line read (count from count0 + 1), when given.
+  explicit Compressor(std::string& out, std::function<void(long long)> onLine = {}, long long count0 = 0)
+      : out_(out), onLine_(std::move(onLine)), count_(count0) {}
 
-  // The next bytes of the stream; false with err set when a write failed.
-  // Most lines pass unchanged (text up to a CR LF, no LF inside, no trailing
-  // blank): a run of them is written as it stands, in one piece, so that the
-  // rewrite costs little more than a copy. Which bytes a call holds changes
-  // nothing of what is written.
-  bool Feed(const char* d, std::size_t n, std::string& err) {
+  // The next bytes of the stream. Most lines pass unchanged (text up to a CR
+  // LF, no LF inside, no trailing blank): a run of them is copied as it
+  // stands, in one piece, so that the rewrite costs little more than a copy.
+  // Which bytes a call holds changes nothing of what is written.
+  void Feed(const char* d, std::size_t n) {
     std::size_t i = 0;
     if (n > 0 && skipLf_) {
       skipLf_ = false;
       if (d[0] == '\n') i = 1;
     }
     std::size_t start = i;  // the current line's first byte
-    std::size_t run = i;    // unchanged lines [run, start) not yet written
+    std::size_t run = i;    // unchanged lines [run, start) not yet copied
     bool lf = false;        // the current line holds a LF
-    bool ok = true;
-    auto flush = [&](std::size_t upto) {
-      if (upto > run) ok = w_.Write(std::string_view(d + run, upto - run), err);
-      run = upto;
-      return ok;
-    };
     Text::ForEachCrOrLfUntil(d, i, n, [&](std::size_t at) {
       if (d[at] == '\n') {
         if (at >= start) lf = true;  // not the LF of the CR LF before start
@@ -330,55 +331,53 @@ class Compressor {
         ++count_;
         if (onLine_) onLine_(count_);
       } else {
-        if (!flush(start)) return false;
+        out_.append(d + run, start - run);
         if (carry_.empty()) {
-          ok = Line(d + start, at - start, err);
+          Line(d + start, at - start);
         } else {
           carry_.append(d + start, at - start);
-          ok = Line(carry_.data(), carry_.size(), err);
+          Line(carry_.data(), carry_.size());
           carry_.clear();
         }
-        if (!ok) return false;
         run = next;
       }
       lf = false;
       start = next;
       return true;
     });
-    if (!ok || !flush(start)) return false;
+    out_.append(d + run, start - run);
     carry_.append(d + start, n - start);
-    return true;
   }
   // End of the stream: a last line without a line end. A stream fed after it
   // starts on a line of its own.
-  bool Finish(std::string& err) {
-    const bool ok = carry_.empty() || Line(carry_.data(), carry_.size(), err);
+  void Finish() {
+    if (!carry_.empty()) Line(carry_.data(), carry_.size());
     carry_.clear();
     skipLf_ = false;
-    return ok;
   }
+  // Lines read, counted from count0.
+  long long Lines() const { return count_; }
 
  private:
-  bool Line(const char* p, std::size_t n, std::string& err) {
+  void Line(const char* p, std::size_t n) {
     const char* line = p;
     if (std::memchr(p, '\n', n)) {
       scratch_.assign(p, n);
-      scratch_.erase(std::remove(scratch_.begin(), scratch_.end(), '\n'), scratch_.end());
+      std::erase(scratch_, '\n');
       line = scratch_.data();
       n = scratch_.size();
     }
     ++count_;
     if (onLine_) onLine_(count_);
     while (n > 0 && line[n - 1] == ' ') --n;
-    if (n == 0) return true;
-    out_.assign(line, n);
+    if (n == 0) return;
+    out_.append(line, n);
     out_ += "\r\n";
-    return w_.Write(out_, err);
   }
 
-  UserFile::Writer& w_;
+  std::string& out_;
   std::function<void(long long)> onLine_;
-  std::string carry_, scratch_, out_;
+  std::string carry_, scratch_;
   bool skipLf_ = false;
   long long count_ = 0;
 };
@@ -393,10 +392,49 @@ struct Failure {
   std::string stage, why;
 };
 
+// Reads bytes [from, to) of the file (to: kNone for its end) in blocks of
+// 1 MiB and feeds what lies outside the cuts (sorted, not overlapping) to c,
+// calling drained() after each block (false stops the reading). 0; the system's
+// error number of a failed read; -1 when drained stopped it.
+constexpr std::size_t kCompressBlock = 1 << 20;
+int FeedRange(int fd, std::uint64_t from, std::uint64_t to, const std::vector<Cut>& cuts, Compressor& c,
+              const std::function<bool()>& drained = {}) {
+  std::vector<char> buf(kCompressBlock);
+  std::size_t next = 0;  // the first cut that does not end before pos
+  for (std::uint64_t pos = from; pos < to;) {
+    std::size_t n = 0;
+    if (!FilePieces::ReadAt(fd, buf.data(), static_cast<std::size_t>(std::min<std::uint64_t>(kCompressBlock, to - pos)),
+                            pos, n))
+      return errno;
+    if (n == 0) break;
+    const std::uint64_t end = pos + n;
+    // The parts of this block outside the cuts, in order.
+    for (std::uint64_t at = pos; at < end;) {
+      while (next < cuts.size() && cuts[next].to <= at) ++next;
+      if (next < cuts.size() && cuts[next].from <= at) {
+        at = std::min(end, cuts[next].to);
+        continue;
+      }
+      const std::uint64_t upto = next < cuts.size() ? std::min(end, cuts[next].from) : end;
+      c.Feed(buf.data() + (at - pos), static_cast<std::size_t>(upto - at));
+      at = upto;
+    }
+    pos = end;
+    if (drained && !drained()) return -1;
+  }
+  return 0;
+}
+
+unsigned g_compressPieces = 0;  // SetCompressPieces
+
 // Copies datFile, less the cuts (sorted, not overlapping), and then appended,
 // through the line rules into its work file and replaces it. With mayBeMissing
 // a file that does not exist is taken as empty (and created). False with f set
 // on failure; the file is then as it was and the work file gone.
+// A file of a few MB or more is compressed in pieces of 4 MiB that begin after
+// a CR LF (and not where a cut takes out one of its two bytes), on threads of
+// their own; the calling thread writes their outputs in file order and moves
+// the bar.
 bool CompressWithout(const std::string& datFile, const std::vector<Cut>& cuts, Progress* progress, Failure& f,
                      std::string_view appended = {}, bool mayBeMissing = false) {
   bool shown = false;
@@ -404,6 +442,10 @@ bool CompressWithout(const std::string& datFile, const std::vector<Cut>& cuts, P
     if (progress) progress->Hide();
     f = {stage, why};
     return false;
+  };
+  auto readFailed = [&](int errNo) {
+    errno = errNo;
+    return failed(kCompressRead, SysError(datFile));
   };
 
   Fd in(::open(datFile.c_str(), O_RDONLY | O_CLOEXEC));
@@ -417,7 +459,9 @@ bool CompressWithout(const std::string& datFile, const std::vector<Cut>& cuts, P
   std::string err;
   if (!w.Open(datFile, err)) return failed(kCompressOpenWrite, err);
 
-  const long long size = static_cast<long long>(st.st_size);
+  // The bar rises by one per 100 lines read while below its maximum, and is
+  // repainted in steps of about 1%.
+  const std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
   long max = 0, value = 0, step = 1, reported = 0;
   if (progress && size > 8000) {
     max = static_cast<long>(size / 8000);
@@ -425,46 +469,87 @@ bool CompressWithout(const std::string& datFile, const std::vector<Cut>& cuts, P
     step = std::max<long>(1, max / 100);
     shown = true;
   }
-  Compressor c(w, [&](long long count) {
-    if (shown && count % 100 == 0 && value < max) {
-      value = std::min<long>(max, static_cast<long>(count / 100));
-      if (value >= reported + step || value == max) {
-        progress->SetValue(value);
-        reported = value;
-      }
+  auto bar = [&](long long lines) {
+    if (!shown || value >= max) return;
+    const long v = static_cast<long>(std::min<long long>(max, lines / 100));
+    if (v == value) return;
+    value = v;
+    if (value >= reported + step || value == max) {
+      progress->SetValue(value);
+      reported = value;
     }
-  });
+  };
 
-  constexpr std::size_t kChunk = 1 << 20;
-  std::vector<char> buf(kChunk);
-  std::uint64_t pos = 0;  // file position of buf[0]
-  std::size_t next = 0;   // the first cut that does not end before pos
-  while (!missing) {
-    const ssize_t n = ::read(in.fd, buf.data(), kChunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return failed(kCompressRead, SysError(datFile));
-    if (n == 0) break;
-    const std::uint64_t end = pos + static_cast<std::uint64_t>(n);
-    // The parts of this chunk outside the cuts, in order.
-    std::uint64_t at = pos;
-    while (at < end) {
-      while (next < cuts.size() && cuts[next].to <= at) ++next;
-      std::uint64_t upto = end;
-      if (next < cuts.size() && cuts[next].from <= at) {
-        at = std::min(end, cuts[next].to);
-        continue;
-      }
-      if (next < cuts.size()) upto = std::min(end, cuts[next].from);
-      if (!c.Feed(buf.data() + (at - pos), static_cast<std::size_t>(upto - at), err))
-        return failed(kCompressOpenWrite, err);
-      at = upto;
-    }
-    pos = end;
+  std::string out;
+  long long lines = 0;
+  const unsigned pieces = missing ? 1 : g_compressPieces ? g_compressPieces : FilePieces::Count(size, 4u << 20);
+  if (pieces == 1) {
+    Compressor c(out, bar);
+    bool writable = true;
+    const int r = missing ? 0 : FeedRange(in.fd, 0, FilePieces::kNone, cuts, c, [&] {
+      writable = w.Write(out, err);
+      out.clear();
+      return writable;
+    });
+    if (!writable) return failed(kCompressOpenWrite, err);
+    if (r != 0) return readFailed(r);
+    c.Finish();
+    lines = c.Lines();
+  } else {
+    std::vector<std::uint64_t> starts;
+    int errNo = 0;
+    if (!FilePieces::CrLfStarts(in.fd, size, pieces, starts, errNo)) return readFailed(errNo);
+    for (std::uint64_t& s : starts)
+      for (const Cut& cut : cuts)
+        if (s != 0 && s != FilePieces::kNone && cut.from < s && cut.to > s - 2) s = FilePieces::kNone;
+    struct Piece {
+      std::string out;
+      int errNo = 0;
+    };
+    std::vector<Piece> parts(pieces);
+    std::atomic<long long> read{0};
+    bool writable = true;
+    int readErr = 0;
+    const unsigned threads = std::min(pieces, Parallel::DefaultThreads());
+    Parallel::ForEachInOrder(
+        pieces, threads, 2 * threads,
+        [&](std::size_t k) {
+          if (starts[k] == FilePieces::kNone) return;
+          const std::uint64_t end = FilePieces::EndOf(starts, k);
+          Piece part;
+          part.out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(end, size) - starts[k]));
+          Compressor c(part.out);
+          long long counted = 0;
+          auto count = [&] {
+            read.fetch_add(c.Lines() - counted, std::memory_order_relaxed);
+            counted = c.Lines();
+            return true;
+          };
+          part.errNo = FeedRange(in.fd, starts[k], end, cuts, c, count);
+          if (end == FilePieces::kNone) c.Finish();  // the last line, without a line end
+          count();
+          parts[k] = std::move(part);
+        },
+        [&](std::size_t k) {
+          Piece& part = parts[k];
+          readErr = part.errNo;
+          if (readErr) return false;
+          writable = w.Write(part.out, err);
+          std::string().swap(part.out);
+          return writable;
+        },
+        [&] { bar(read.load(std::memory_order_relaxed)); });
+    if (readErr) return readFailed(readErr);
+    if (!writable) return failed(kCompressOpenWrite, err);
+    lines = read.load();
+    bar(lines);
   }
-  if (!c.Finish(err)) return failed(kCompressOpenWrite, err);
-  if (!appended.empty() && (!c.Feed(appended.data(), appended.size(), err) || !c.Finish(err)))
-    return failed(kCompressOpenWrite, err);
-  if (!w.Flush(err)) return failed(kCompressOpenWrite, err);
+  if (!appended.empty()) {
+    Compressor c(out, bar, lines);
+    c.Feed(appended.data(), appended.size());
+    c.Finish();
+  }
+  if (!w.Write(out, err) || !w.Flush(err)) return failed(kCompressOpenWrite, err);
   in.Close();
   if (progress) progress->Hide();
   if (!w.Commit(err)) return failed(kCompressReplace, err);
@@ -484,6 +569,8 @@ bool RefusedAsNoDatasheetFile(const std::string& datFile, Failure& f) {
 }
 
 std::string FailureText(const Failure& f) { return f.why.empty() ? f.stage : f.stage + "\r\n" + f.why; }
+
+void SetCompressPieces(unsigned pieces) { g_compressPieces = pieces; }
 
 void CompressDatFile(const std::string& datFile, std::string& errMsg, Progress* progress) {
   errMsg.clear();

@@ -74,7 +74,14 @@ void GetOrders(const std::string& pid, std::string& hOrder, std::string& vOrder,
 // progress->Message (title "Kormanet", no icon).
 // A file longer than 8000 bytes shows the progress dialog (caption "Compress
 // VORNEX file", "Compressing File", "Please wait...", maximum length / 8000).
+// A file of a few MB or more is compressed in pieces on threads of their own;
+// the calling thread writes the file and moves the bar. Every number of
+// pieces gives the same file.
 void CompressDatFile(const std::string& datFile, std::string& errMsg, Progress* progress = nullptr);
+// Test hook: the number of pieces every compress (CompressDatFile,
+// RemoveDescriptions, ReplaceDescriptions) cuts its file into, whatever the
+// file's size (1: on the calling thread); 0, the default: as the size asks.
+void SetCompressPieces(unsigned pieces);
 
 // Stage texts of CompressDatFile: opening the file, reading it, writing the
 // compressed copy, replacing the file.

@@ -286,6 +286,53 @@ TEST_F(StoreTest, CompressGivesTheSameWhereverABlockEnds) {
   }
 }
 
+// A large file is compressed in pieces that begin after a CR LF, not where a
+// datasheet taken out removes one of its bytes: every number of pieces (their
+// boundaries falling on lines of every kind and at the edges of the datasheets
+// taken out) gives the file one piece gives, with and without datasheets taken
+// out and texts appended.
+TEST_F(StoreTest, CompressInPiecesGivesTheSameFile) {
+  testsupport::DatasheetGen gen(31);
+  std::string input;
+  for (int i = 0; i < 30; ++i) {
+    testsupport::DatasheetFields m;
+    input += gen.Next(&m);
+    pids_.push_back(m.Pid);
+    input += std::vector<std::string>{"", " " + m.Pid + "  TRAIL   \r\n\r\n   \r\n", " " + m.Pid + "  ST\nRAY\r\r\n",
+                                      " " + m.Pid + "  CR\r"}[i % 4];
+  }
+  input += " " + pids_.back() + "  LAST   ";
+  const std::vector<std::string> out = {pids_[0], pids_[1], pids_[5], pids_[6], pids_[17], pids_[29]};
+  const std::string added = gen.Next() + " ADDED   \r\n\r\n";
+  struct Run {
+    const char* what;
+    std::function<void(std::string&)> run;
+  } runs[] = {
+      {"compress", [&](std::string& err) {
+         dstest::RecordingProgress p;
+         CompressDatFile(dat_, err, &p);
+         EXPECT_EQ(p.value, static_cast<long>(input.size() / 8000));  // one per 100 lines, up to its maximum
+         EXPECT_FALSE(p.movedElsewhere);
+       }},
+      {"remove", [&](std::string& err) { RemoveDescriptions(dat_, out, err); }},
+      {"replace", [&](std::string& err) { ReplaceDescriptions(dat_, out, added, err); }},
+  };
+  for (const Run& r : runs) {
+    std::string want;
+    for (unsigned pieces = 1; pieces <= 48; ++pieces) {
+      Write(dat_, input);
+      Index();
+      SetCompressPieces(pieces);
+      std::string err;
+      r.run(err);
+      SetCompressPieces(0);
+      ASSERT_EQ(err, "") << r.what << ", " << pieces << " pieces";
+      if (pieces == 1) want = Read(dat_);
+      else ASSERT_EQ(Read(dat_), want) << r.what << ", " << pieces << " pieces";
+    }
+  }
+}
+
 // The compressed file keeps the original's permissions, and a datasheet file
 // reached through a symbolic link is compressed where it lies.
 TEST_F(StoreTest, CompressKeepsPermissionsAndLinks) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/datasheet_gen.h"
@@ -151,24 +150,16 @@ TEST_F(ParallelIndexTest, WholeFilesOfEveryShape) {
 // The bar rises as the one-thread build moves it, in steps, and only the
 // calling thread touches the dialog.
 TEST_F(ParallelIndexTest, TheBarIsMovedFromTheCallingThreadOnly) {
-  struct ThreadCheckingProgress : dstest::RecordingProgress {
-    std::thread::id owner = std::this_thread::get_id();
-    bool elsewhere = false;
-    void SetValue(long v) override {
-      elsewhere = elsewhere || std::this_thread::get_id() != owner;
-      RecordingProgress::SetValue(v);
-    }
-  };
   const std::string dat = dir_.Write("md.dat", Sheets(31, 400)), ndx = dir_.File("md.ndx");
   for (long maximum : {200L, 1000L}) {
-    ThreadCheckingProgress p;
+    dstest::RecordingProgress p;
     p.maximum = maximum;
     p.value = 1;
     std::string err;
     ASSERT_TRUE(modVornex::CreateIndex(dat, ndx, err, &p, 7)) << err;
     EXPECT_EQ(p.value, std::min(maximum, 401L));
     EXPECT_LE(p.setValueCalls, 101);
-    EXPECT_FALSE(p.elsewhere);
+    EXPECT_FALSE(p.movedElsewhere);
     EXPECT_GE(p.hides, 1);
   }
 }
