@@ -1,12 +1,21 @@
 // Mark index and datasheet store against plain file reads of the same bytes.
 // Each benchmark times its baseline in the same iterations and reports
 //   ratio = baseline time / operation time   (throughput relative to the baseline)
-// CreateIndex and LoadIndex should reach 0.5; CheckDatFile (the datasheet-file
-// test before opening and before every rewrite) should take no longer than
-// CreateIndex's scan of the same file; GetDescription should stay within
-// 3x the plain positioned reads (ratio >= 0.333); mem_ratio (heap held by the
-// loaded index / .ndx size) should stay <= 2.
-// Full mode: a generated file of 100,000 datasheets (well over 200 MB).
+// Targets:
+// - CreateIndex (in pieces on Parallel::DefaultThreads() threads: 8, or the
+//   machine's cores if fewer) ratio >= 0.5 against a plain sequential read of
+//   the same file with a 1 MiB buffer; LoadIndex ratio >= 0.5.
+// - CheckDatFile (the datasheet-file test before opening and before every
+//   rewrite) takes no longer than CreateIndex's scan of the same file.
+// - CompressDatFile (Tools > Compress, and the web merge's rewrite) ratio
+//   >= 0.667 (at most 1.5 x the time) against a plain copy of the same file:
+//   1 MiB blocks read and written to a new file, synced as the compress syncs
+//   its output. The copy is the compress's input.
+// - GetDescription within 3x the plain positioned reads (ratio >= 0.333);
+//   mem_ratio (heap held by the loaded index / .ndx size) <= 2.
+// Full mode: a generated file of about 850 MB (near the 1,000,000,000-byte
+// limit of the index's offsets), in the temporary folder (TMPDIR; /dev/shm
+// keeps the disk out of the figures) and removed at the end.
 // KN_BENCH_QUICK=1: about 5 MB.
 #include <benchmark/benchmark.h>
 
@@ -51,24 +60,7 @@ Data& Files() {
     x.dat = (x.dir / "bench.dat").string();
     x.ndx = (x.dir / "bench.ndx").string();
     testsupport::DatasheetGen gen(2024);
-    if (Quick()) {
-      gen.WriteFileOfSize(x.dat, 5'000'000, &x.pids);
-    } else {
-      // 100,000 datasheets: the marks of the lookup benchmark and > 200 MB.
-      std::FILE* f = std::fopen(x.dat.c_str(), "wb");
-      std::string buf;
-      for (int i = 0; i < 100000; ++i) {
-        testsupport::DatasheetFields m;
-        buf += gen.Next(&m);
-        x.pids.push_back(m.Pid);
-        if (buf.size() > (1 << 22)) {
-          std::fwrite(buf.data(), 1, buf.size(), f);
-          buf.clear();
-        }
-      }
-      std::fwrite(buf.data(), 1, buf.size(), f);
-      std::fclose(f);
-    }
+    gen.WriteFileOfSize(x.dat, Quick() ? 5'000'000 : 850'000'000, &x.pids);
     x.datSize = fs::file_size(x.dat);
     std::string err;
     modVornex::CreateIndex(x.dat, x.ndx, err);
@@ -135,6 +127,50 @@ void BM_CheckDatFile(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * d.datSize));
 }
 BENCHMARK(BM_CheckDatFile)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A plain copy of from to a new file to: 1 MiB blocks read and written,
+// then synced and closed; the bytes copied.
+std::uint64_t PlainCopy(const std::string& from, const std::string& to) {
+  static std::vector<char> buf(1 << 20);
+  const int in = ::open(from.c_str(), O_RDONLY), out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::uint64_t total = 0;
+  ssize_t n;
+  while ((n = ::read(in, buf.data(), buf.size())) > 0) {
+    if (::write(out, buf.data(), static_cast<std::size_t>(n)) != n) break;
+    total += static_cast<std::uint64_t>(n);
+  }
+  ::fsync(out);
+  ::close(out);
+  ::close(in);
+  return total;
+}
+
+void BM_CompressDatFile(benchmark::State& state) {
+  Data& d = Files();
+  const std::string copy = (d.dir / "compress.dat").string();
+  // Each copy replaces the bytes of a file as each compress does (the first
+  // one those of an untimed copy), so that both free what they replace.
+  PlainCopy(d.dat, copy);
+  double base = 0, op = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    benchmark::DoNotOptimize(PlainCopy(d.dat, copy));
+    auto t1 = Clock::now();
+    std::string err;
+    CountingProgress p;
+    modVornex::CompressDatFile(copy, err, &p);
+    auto t2 = Clock::now();
+    if (!err.empty()) state.SkipWithError(err.c_str());
+    base += Seconds(t1 - t0);
+    op += Seconds(t2 - t1);
+    state.SetIterationTime(Seconds(t2 - t1));
+  }
+  fs::remove(copy);
+  state.counters["ratio"] = base / op;
+  state.counters["MB"] = static_cast<double>(d.datSize) / 1e6;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * d.datSize));
+}
+BENCHMARK(BM_CompressDatFile)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_LoadIndex(benchmark::State& state) {
   Data& d = Files();
