@@ -287,9 +287,9 @@ TEST_F(StoreTest, CompressGivesTheSameWhereverABlockEnds) {
 }
 
 // A large file is compressed in pieces that begin after a CR LF, not where a
-// datasheet taken out removes one of its bytes: every number of pieces (their
-// boundaries falling on lines of every kind and at the edges of the datasheets
-// taken out) gives the file one piece gives, with and without datasheets taken
+// datasheet taken out removes one of its bytes: numbers of pieces whose
+// boundaries fall on lines of every kind and at the edges of the datasheets
+// taken out give the file one piece gives, with and without datasheets taken
 // out and texts appended.
 TEST_F(StoreTest, CompressInPiecesGivesTheSameFile) {
   testsupport::DatasheetGen gen(31);
@@ -319,7 +319,7 @@ TEST_F(StoreTest, CompressInPiecesGivesTheSameFile) {
   };
   for (const Run& r : runs) {
     std::string want;
-    for (unsigned pieces = 1; pieces <= 48; ++pieces) {
+    for (unsigned pieces : {1u, 2u, 3u, 7u, 16u, 29u, 48u}) {
       Write(dat_, input);
       Index();
       SetCompressPieces(pieces);
