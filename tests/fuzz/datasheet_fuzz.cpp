@@ -1,7 +1,8 @@
 // Fuzz target: arbitrary bytes as a datasheet text, through the datasheet
 // scanner and the parser (as the export uses them) and through the mark index
-// build (as opening a datasheet file does). Any crash, hang or sanitizer report
-// is a fault.
+// build (as opening a datasheet file does), the datasheet-file check and the
+// compress, each of the last three in pieces on threads against one thread.
+// Any crash, hang or sanitizer report is a fault.
 //
 // An input whose first byte is 0xF1 to 0xF5 goes to the readers of the
 // hand-held GPS files instead (FuzzHandheldFiles). An input whose first byte is
@@ -26,6 +27,7 @@
 #include "datasheet/datasheet_parser.h"
 #include "datasheet/datasheet_store.h"
 #include "datasheet/mark_index.h"
+#include "datasheet/open_file.h"
 #include "handheld/delimited_to_hh.h"
 #include "handheld/garmin_to_hh.h"
 #include "handheld/gpx_to_hh.h"
@@ -388,5 +390,52 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto& il = modVornex::IndexLines;
     if (il.empty() || modVornex::LineOffset(il.back()) != text.size()) __builtin_trap();
   }
+
+  // In pieces on threads (whatever the size), the index, the datasheet-file
+  // verdict and the compressed file are those of one thread, for two numbers
+  // of pieces (the second from the input's last byte). Starting threads is
+  // the dearest part of a run under the sanitizers, so this is done for the
+  // inputs whose last byte is odd only, half of them.
+  if (size == 0 || (data[size - 1] & 1) == 0) return 0;
+  // Where two pieces meet matters most at the beginning of a line: the input
+  // is put behind a line of blanks sized so that the middle of the file falls
+  // on a line beginning in the input's first half (chosen by the last byte),
+  // or a byte before or after it.
+  const std::uint8_t pick = data[size - 1];
+  std::vector<std::size_t> lineStarts;
+  for (std::size_t i = 0; i + 1 < size; ++i)
+    if (text[i] == '\r' && i + 1 + (text[i + 1] == '\n') <= size / 2) lineStarts.push_back(i + 1 + (text[i + 1] == '\n'));
+  std::string file = text;
+  if (!lineStarts.empty()) {
+    const std::size_t at = std::min(size / 2, lineStarts[pick / 2 % lineStarts.size()] + pick / 32 % 3 - 1);
+    const std::size_t front = size - 2 * at;  // (front + size) / 2 == front + at
+    file = front == 0 ? text : front == 1 ? "\r" + text : std::string(front - 2, ' ') + "\r\n" + text;
+  }
+  WriteFile(work.Dat, file);
+  std::string oneErr;
+  modVornex::CreateIndex(work.Dat, work.Ndx, oneErr, nullptr, 1);
+  const std::vector<std::string> oneLines = modVornex::IndexLines;
+  std::string oneNdx, checkErr;
+  Text::ReadFileBytes(work.Ndx, oneNdx);
+  const OpenFile::DatFileKind kind = OpenFile::CheckDatFile(work.Dat, checkErr, 1);
+  const std::string packed = work.Dir + "/packed.dat";
+  std::string onePacked, packErr;
+  WriteFile(packed, file);
+  modVornex::SetCompressPieces(1);
+  modVornex::CompressDatFile(packed, packErr);
+  Text::ReadFileBytes(packed, onePacked);
+  for (const unsigned pieces : {2u, 3u + pick / 2u % 14u}) {
+    std::string e, bytes;
+    if (modVornex::CreateIndex(work.Dat, work.Ndx, e, nullptr, pieces) != oneErr.empty() || e != oneErr) __builtin_trap();
+    Text::ReadFileBytes(work.Ndx, bytes);
+    if (oneErr.empty() && (modVornex::IndexLines != oneLines || bytes != oneNdx)) __builtin_trap();
+    if (OpenFile::CheckDatFile(work.Dat, e, pieces) != kind || e != checkErr) __builtin_trap();
+    WriteFile(packed, file);
+    modVornex::SetCompressPieces(pieces);
+    modVornex::CompressDatFile(packed, e);
+    Text::ReadFileBytes(packed, bytes);
+    if (e != packErr || bytes != onePacked) __builtin_trap();
+  }
+  modVornex::SetCompressPieces(0);
   return 0;
 }
