@@ -65,9 +65,11 @@ Data& Files() {
     std::string err;
     modVornex::CreateIndex(x.dat, x.ndx, err);
     x.ndxSize = fs::file_size(x.ndx);
-    std::atexit([] { fs::remove_all(Files().dir); });
     return x;
   }();
+  // Registered once d is complete, so that it runs before d is destroyed.
+  static const bool removedAtExit = std::atexit([] { fs::remove_all(Files().dir); }) == 0;
+  (void)removedAtExit;
   return d;
 }
 

@@ -44,9 +44,11 @@ Data& Files() {
     testsupport::DatasheetGen gen(2024);
     gen.WriteFileOfSize(x.dat, Quick() ? 5'000'000 : 200'000'000);
     x.size = fs::file_size(x.dat);
-    std::atexit([] { fs::remove_all(Files().dir); });
     return x;
   }();
+  // Registered once d is complete, so that it runs before d is destroyed.
+  static const bool removedAtExit = std::atexit([] { fs::remove_all(Files().dir); }) == 0;
+  (void)removedAtExit;
   return d;
 }
 
