@@ -233,9 +233,13 @@ TEST_F(ParserViews, SupportTablesFailWhereTheLookupsFail) {
       parser.Parse(rec, pids[static_cast<std::size_t>(k)], views, starts[static_cast<std::size_t>(k)], true, true, true,
                    err);
       EXPECT_EQ(err, a.Err) << missing << " " << k;
-      if (a.Err.empty()) EXPECT_EQ(rec.Text(), a.Record) << missing << " " << k;
+      if (a.Err.empty()) {
+        EXPECT_EQ(rec.Text(), a.Record) << missing << " " << k;
+      }
     }
-    if (*missing) EXPECT_FALSE(ParseViews(views, pids[1], starts[1], 7).Err.empty()) << missing;
+    if (*missing) {
+      EXPECT_FALSE(ParseViews(views, pids[1], starts[1], 7).Err.empty()) << missing;
+    }
   }
 }
 
