@@ -47,8 +47,13 @@ namespace {
 struct Work {
   std::string Dir, Dat, Ndx;
   Work() {
+    // libFuzzer ends a timed run without running destructors, so the run's
+    // script names a folder of its own that it removes afterwards.
     const char* shm = "/dev/shm";
-    std::filesystem::path base = std::filesystem::exists(shm) ? shm : std::filesystem::temp_directory_path();
+    const char* given = std::getenv("KN_FUZZ_TMP");
+    std::filesystem::path base = given && *given             ? std::filesystem::path(given)
+                                 : std::filesystem::exists(shm) ? shm
+                                                                : std::filesystem::temp_directory_path();
     Dir = (base / ("kn_fuzz_" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(Dir);
     Dat = Dir + "/fuzz.dat";

@@ -50,6 +50,15 @@ export KN_SUPPORT_DIR="$SRC/support"
 # the same seed already explored; KN_FUZZ_SEED=0 picks a new one each run.
 # libFuzzer reports a crash with exit code 77 unless told otherwise, which
 # CTest would take for the "skipped" of a machine without the tools.
-exec "$BIN" -seed="${KN_FUZZ_SEED:-1}" -max_total_time="$SECS" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+# The target's work files go to a folder of this run, removed when it ends
+# (a timed libFuzzer run exits without the target's own clean-up).
+SHM=/dev/shm
+[ -d "$SHM" ] && [ -w "$SHM" ] || SHM=${TMPDIR:-/tmp}
+KN_FUZZ_TMP=$(mktemp -d "$SHM/kn_fuzz.XXXXXX")
+export KN_FUZZ_TMP
+trap 'rm -rf "$KN_FUZZ_TMP"' EXIT
+set +e
+"$BIN" -seed="${KN_FUZZ_SEED:-1}" -max_total_time="$SECS" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
   -error_exitcode=1 -timeout_exitcode=1 \
   -print_final_stats=1 "$CORPUS"
+exit $?
