@@ -388,10 +388,10 @@ DatasheetFields DatasheetGen::RandomMark() {
   return m;
 }
 
-std::string DatasheetGen::Next(DatasheetFields* spec) {
+std::string DatasheetGen::Next(DatasheetFields* fields) {
   DatasheetFields m = RandomMark();
   std::string t = DatasheetText(m);
-  if (spec) *spec = std::move(m);
+  if (fields) *fields = std::move(m);
   return t;
 }
 

@@ -109,8 +109,8 @@ class DatasheetGen {
   // varied content: both position layouts, scaled positions, every order code,
   // station types, markers, stabilities, 1-6 history lines, 1-4 paragraphs.
   DatasheetFields RandomMark();
-  // RandomMark() as text.
-  std::string Next(DatasheetFields* spec = nullptr);
+  // RandomMark() as text; fields, when given, gets the mark it was made from.
+  std::string Next(DatasheetFields* fields = nullptr);
 
   // Writes count datasheets to path (replacing it); returns their marks.
   std::vector<DatasheetFields> WriteFile(const std::string& path, std::size_t count);
