@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <vector>
 
@@ -279,13 +280,32 @@ bool ValidDmsStr(std::string_view text, int DegLimit) {
   return true;
 }
 
+namespace {
+
+// Eight bytes of a text from `at` as a number whose order is the bytes' order
+// (zeros past the end).
+std::uint64_t KeyWord(std::string_view s, std::size_t at) {
+  unsigned char b[8] = {};
+  if (at < s.size()) std::memcpy(b, s.data() + at, std::min<std::size_t>(8, s.size() - at));
+  std::uint64_t w = 0;
+  for (unsigned char c : b) w = (w << 8) | c;
+  return w;
+}
+
+}  // namespace
+
 void SortByColumn(std::span<std::string> Lines, int Column) {
   if (Lines.size() < 3) return;
   const std::size_t from = Column < 1 ? 0 : static_cast<std::size_t>(Column - 1);
-  // The keys are sorted as small items (the key's bytes and the line's place),
-  // then every line is moved once into its place: a listing of many thousand
-  // lines sorts a third faster than by moving the lines themselves.
+  // The keys are sorted as small items (the key's first 16 bytes, the key and
+  // the line's place), then every line is moved once into its place: a listing
+  // of many thousand lines sorts a third faster than by moving the lines
+  // themselves, and most comparisons end in the 16 bytes held in the item,
+  // without reading the line. Keys whose 16 bytes differ are in the order of
+  // those bytes (a shorter key's zeros included), so only equal ones compare
+  // the whole keys.
   struct Item {
+    std::uint64_t head[2];
     std::string_view key;
     std::size_t index;
   };
@@ -293,10 +313,15 @@ void SortByColumn(std::span<std::string> Lines, int Column) {
   items.reserve(Lines.size());
   for (std::size_t i = 0; i < Lines.size(); ++i) {
     const std::string& s = Lines[i];
-    items.push_back({from < s.size() ? std::string_view(s).substr(from) : std::string_view(), i});
+    const std::string_view key = from < s.size() ? std::string_view(s).substr(from) : std::string_view();
+    items.push_back({{KeyWord(key, 0), KeyWord(key, 8)}, key, i});
   }
   // Stable, ascending by unsigned bytes (string_view compares through memcmp).
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+    if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+    return a.key < b.key;
+  });
   std::vector<std::string> sorted;
   sorted.reserve(Lines.size());
   for (const Item& it : items) sorted.push_back(std::move(Lines[it.index]));
