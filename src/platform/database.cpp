@@ -84,7 +84,9 @@ bool Database::CreateTable(const std::string& name, const std::vector<Column>& c
     for (std::size_t r = 0; r < many; ++r) sql += (r ? ", (" : "(") + params + ")";
     if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &insertMany_, nullptr) != SQLITE_OK) return Fail(err);
     manyRecords_ = many;
+    manyNulls_.assign(many * columns.size(), 1);
   }
+  oneNulls_.assign(columns.size(), 1);
   columns_ = columns.size();
   return true;
 }
@@ -112,16 +114,24 @@ bool Database::AppendRecords(std::span<const Value> values, std::string& err) {
     const bool many = manyRecords_ > 1 && values.size() >= manyRecords_ * columns_;
     sqlite3_stmt* stmt = many ? insertMany_ : insert_;
     const std::size_t n = (many ? manyRecords_ : 1) * columns_;
+    std::vector<char>& nulls = many ? manyNulls_ : oneNulls_;
     for (std::size_t i = 0; i < n; ++i) {
       const int at = static_cast<int>(i + 1);
-      const int rc = values[i].Null ? sqlite3_bind_null(stmt, at)
-                                    : sqlite3_bind_text64(stmt, at, values[i].Text.data(), values[i].Text.size(),
-                                                          SQLITE_STATIC, SQLITE_UTF8);
-      if (rc != SQLITE_OK) return Fail(err);
+      if (values[i].Null) {
+        if (nulls[i]) continue;
+        if (sqlite3_bind_null(stmt, at) != SQLITE_OK) return Fail(err);
+        nulls[i] = 1;
+        continue;
+      }
+      if (sqlite3_bind_text64(stmt, at, values[i].Text.data(), values[i].Text.size(), SQLITE_STATIC, SQLITE_UTF8) !=
+          SQLITE_OK)
+        return Fail(err);
+      nulls[i] = 0;
     }
     if (sqlite3_step(stmt) != SQLITE_DONE) return Fail(err);
-    // Every parameter is bound again before the next step, so the caller's
-    // texts, bound without a copy, are never read after this call.
+    // Every text parameter is bound again before the next step (a NULL one
+    // keeps its NULL), so the caller's texts, bound without a copy, are never
+    // read after this call.
     sqlite3_reset(stmt);
     values = values.subspan(n);
   }

@@ -70,5 +70,8 @@ class Database {
   sqlite3_stmt* insert_ = nullptr;      // one record
   sqlite3_stmt* insertMany_ = nullptr;  // manyRecords_ records, when more than one fit in a statement
   std::size_t columns_ = 0, manyRecords_ = 0;
+  // Which parameters of each statement hold NULL: a reset keeps the bindings,
+  // so a NULL bound before needs no call again.
+  std::vector<char> oneNulls_, manyNulls_;
   bool inTransaction_ = false;
 };

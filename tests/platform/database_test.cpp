@@ -58,29 +58,33 @@ TEST(Database, OneTableOfTextAndMemoColumnsReadsBackAsWritten) {
 }
 
 // Records appended many at a time (whole statements of many and the rest one
-// by one) read back in order, as one at a time would write them.
+// by one) read back in order, as one at a time would write them; a column
+// with runs of NULLs and of texts (a NULL kept from the statement's last
+// step, and replaced by a text) reads back as written.
 TEST(Database, ManyRecordsInOneCallKeepTheirOrder) {
   QTemporaryDir dir;
   const std::string path = dir.filePath("many.sqlite").toStdString();
   Database db;
   std::string err;
   ASSERT_TRUE(db.Create(path, err)) << err;
-  ASSERT_TRUE(db.CreateTable("T", {{"A", false, 8}, {"B", true, 0}}, err)) << err;
+  ASSERT_TRUE(db.CreateTable("T", {{"A", false, 8}, {"B", true, 0}, {"C", false, 2}}, err)) << err;
   std::vector<std::string> texts;
   for (int r = 0; r < 75; ++r) texts.push_back("r" + std::to_string(r));
   std::vector<Database::Value> values;
   for (int r = 0; r < 75; ++r) {
     values.push_back({false, texts[static_cast<std::size_t>(r)]});
     values.push_back(r % 3 ? Database::Value{false, "x"} : Database::Value{});
+    values.push_back(r / 10 % 2 ? Database::Value{false, "c"} : Database::Value{});
   }
-  ASSERT_TRUE(db.AppendRecords(std::span(values).first(2 * 70), err)) << err;
-  ASSERT_TRUE(db.AppendRecords(std::span(values).subspan(2 * 70), err)) << err;
-  EXPECT_FALSE(db.AppendRecords(std::span(values).first(3), err));  // no whole records
+  ASSERT_TRUE(db.AppendRecords(std::span(values).first(3 * 70), err)) << err;
+  ASSERT_TRUE(db.AppendRecords(std::span(values).subspan(3 * 70), err)) << err;
+  EXPECT_FALSE(db.AppendRecords(std::span(values).first(4), err));  // no whole records
   EXPECT_FALSE(err.empty());
   ASSERT_TRUE(db.Close(err)) << err;
   std::vector<std::vector<std::string>> expected;
-  for (int r = 0; r < 75; ++r) expected.push_back({texts[static_cast<std::size_t>(r)], r % 3 ? "x" : "<NULL>"});
-  EXPECT_EQ(SqliteRows(path, "SELECT A, B FROM T ORDER BY rowid"), expected);
+  for (int r = 0; r < 75; ++r)
+    expected.push_back({texts[static_cast<std::size_t>(r)], r % 3 ? "x" : "<NULL>", r / 10 % 2 ? "c" : "<NULL>"});
+  EXPECT_EQ(SqliteRows(path, "SELECT A, B, C FROM T ORDER BY rowid"), expected);
 }
 
 TEST(Database, FailuresGiveSQLiteMessages) {
