@@ -11,7 +11,6 @@
 namespace FilePieces {
 
 namespace {
-constexpr std::uint64_t kParallelFrom = 4u << 20;
 constexpr std::uint64_t kMaxPieces = 1024;
 }  // namespace
 
@@ -20,9 +19,11 @@ unsigned Count(std::uint64_t size, std::uint64_t pieceBytes) {
   return static_cast<unsigned>(std::clamp<std::uint64_t>(size / pieceBytes, Parallel::DefaultThreads(), kMaxPieces));
 }
 
+unsigned PerThread(std::uint64_t size) { return size < kParallelFrom ? 1 : Parallel::DefaultThreads(); }
+
 std::uint64_t Boundary(std::uint64_t size, unsigned pieces, std::size_t k) {
   if (k >= pieces) return kNone;
-  return std::max<std::uint64_t>(1, size / pieces * k + size % pieces * k / pieces);
+  return std::max<std::uint64_t>(1, EvenCut(size, pieces, k));
 }
 
 bool ReadAt(int fd, char* buf, std::size_t n, std::uint64_t at, std::size_t& got) {

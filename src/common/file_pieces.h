@@ -16,14 +16,28 @@ namespace FilePieces {
 // No position: a piece with no place to begin, or the end of the file.
 inline constexpr std::uint64_t kNone = ~std::uint64_t{0};
 
-// The pieces a scan of a file of size bytes is cut into: one below 4 MB (a
-// small file stays on the calling thread); otherwise one per pieceBytes, at
-// least one per thread of Parallel::DefaultThreads(), at most 1024.
+// Below this size a file (or a text held in memory) is scanned on the calling
+// thread: starting threads would cost more than they save.
+inline constexpr std::uint64_t kParallelFrom = 4u << 20;
+
+// The pieces a scan of a file of size bytes is cut into: one below
+// kParallelFrom; otherwise one per pieceBytes, at least one per thread of
+// Parallel::DefaultThreads(), at most 1024.
 unsigned Count(std::uint64_t size, std::uint64_t pieceBytes = 16u << 20);
 
-// Where piece k of pieces nominally begins in a file of size bytes:
-// size * k / pieces rounded down, at least 1 (the place a piece looks for the
-// beginning of a line from); kNone for k >= pieces.
+// One piece per thread of Parallel::DefaultThreads(), or one below
+// kParallelFrom: for work that cuts size bytes into even parts, each a thread.
+unsigned PerThread(std::uint64_t size);
+
+// Where even part k of pieces begins in size bytes: size * k / pieces rounded
+// down, without overflow (0 for k = 0, size for k = pieces).
+inline std::uint64_t EvenCut(std::uint64_t size, unsigned pieces, std::size_t k) {
+  return size / pieces * k + size % pieces * k / pieces;
+}
+
+// Where piece k of pieces nominally begins in a file of size bytes: its even
+// cut, at least 1 (the place a piece looks for the beginning of a line from);
+// kNone for k >= pieces.
 std::uint64_t Boundary(std::uint64_t size, unsigned pieces, std::size_t k);
 
 // Reads up to n bytes at position at (fewer only at the end of the file);

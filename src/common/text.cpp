@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "common/cr_scan.h"
+#include "common/file_pieces.h"
 #include "common/parallel.h"
 
 namespace Text {
@@ -260,24 +261,15 @@ bool FileBytes::Read(const std::string& path, unsigned pieces) {
     ::close(fd);
     return ReadFileBytes(path, whole_);
   }
-  constexpr std::size_t kParallelFrom = 4u << 20;
-  if (pieces == 0) pieces = size < kParallelFrom ? 1 : Parallel::DefaultThreads();
+  if (pieces == 0) pieces = FilePieces::PerThread(size);
   data_.reset(new char[size]);
   // Each piece reads its part whole, or up to the end of a file that shrank.
   std::vector<std::size_t> got(pieces, 0);
   std::vector<int> errs(pieces, 0);
-  auto boundary = [&](std::size_t k) { return size / pieces * k + size % pieces * k / pieces; };
+  auto boundary = [&](std::size_t k) { return static_cast<std::size_t>(FilePieces::EvenCut(size, pieces, k)); };
   auto readPiece = [&](std::size_t k) {
-    const std::size_t from = boundary(k), to = boundary(k + 1);
-    std::size_t n = 0;
-    while (from + n < to) {
-      const ssize_t r = ::pread(fd, data_.get() + from + n, to - from - n, static_cast<off_t>(from + n));
-      if (r < 0 && errno == EINTR) continue;
-      if (r < 0) errs[k] = errno;
-      if (r <= 0) break;
-      n += static_cast<std::size_t>(r);
-    }
-    got[k] = n;
+    const std::size_t from = boundary(k);
+    if (!FilePieces::ReadAt(fd, data_.get() + from, boundary(k + 1) - from, from, got[k])) errs[k] = errno;
   };
   if (pieces == 1) readPiece(0);
   else Parallel::ForEach(pieces, readPiece);
@@ -292,13 +284,15 @@ bool FileBytes::Read(const std::string& path, unsigned pieces) {
   // What the file holds beyond the size it had (it grew meanwhile).
   if (ok && whole) {
     char buf[1 << 16];
-    for (off_t at = static_cast<off_t>(size);;) {
-      const ssize_t n = ::pread(fd, buf, sizeof buf, at);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) ok = false;
-      if (n <= 0) break;
+    for (std::uint64_t at = size;;) {
+      std::size_t n = 0;
+      if (!FilePieces::ReadAt(fd, buf, sizeof buf, at, n)) {
+        ok = false;
+        break;
+      }
+      if (n == 0) break;
       if (whole_.empty()) whole_.assign(data_.get(), size_);
-      whole_.append(buf, static_cast<std::size_t>(n));
+      whole_.append(buf, n);
       at += n;
     }
     if (!whole_.empty()) data_.reset();

@@ -10,6 +10,7 @@
 
 #include "common/config.h"
 #include "common/cr_scan.h"
+#include "common/file_pieces.h"
 #include "common/parallel.h"
 #include "common/text.h"
 #include "datasheet/datasheet_parser.h"
@@ -272,9 +273,6 @@ void IndexDatasheetViews(const std::vector<std::string_view>& Lines, std::vector
 }
 
 namespace {
-// Texts below this size are indexed on one thread.
-constexpr std::size_t kParallelText = 4u << 20;
-
 // The datasheets whose "1" line begins in [from, to) of text, in order.
 void DatasheetsIn(std::string_view text, std::size_t from, std::size_t to, std::vector<std::size_t>& starts,
                   std::vector<std::string>& pids) {
@@ -302,14 +300,14 @@ void IndexDatasheetText(std::string_view Text, std::vector<std::size_t>& Starts,
                         long& Count, unsigned pieces) {
   Starts.assign(1, 0);
   Pids.assign(1, std::string());
-  if (pieces == 0) pieces = Text.size() < kParallelText ? 1 : Parallel::DefaultThreads();
+  if (pieces == 0) pieces = FilePieces::PerThread(Text.size());
   if (pieces == 1) {
     DatasheetsIn(Text, 0, Text.size(), Starts, Pids);
   } else {
     std::vector<std::vector<std::size_t>> starts(pieces);
     std::vector<std::vector<std::string>> pids(pieces);
     const std::size_t size = Text.size();
-    auto boundary = [&](std::size_t k) { return k >= pieces ? size : size / pieces * k + size % pieces * k / pieces; };
+    auto boundary = [&](std::size_t k) { return static_cast<std::size_t>(FilePieces::EvenCut(size, pieces, k)); };
     Parallel::ForEach(pieces, [&](std::size_t k) {
       std::vector<std::size_t> s;
       std::vector<std::string> p;
